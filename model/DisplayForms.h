@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/MaterialConfigUnit.h"
+#include "model/ProbeConfigUnit.h"
+
+#include <string>
+
+// The texts the detail panels show for a record's values, with the record's
+// decimal separator.
+
+// `value` in fixed notation with `decimals` places and `separator` in place
+// of the point.
+std::string FormatFixed(double value, int decimals, char separator);
+
+std::string DelayText(const TEMATConfig& record);        // 3 decimals
+std::string StartGainText(const TEMATConfig& record);    // StartGain + 0.1, rounded, ties to even
+std::string VelocityText(const TMaterialConfig& record); // whole m/s
+std::string VelocityInchText(const TMaterialConfig& record); // 4 decimals

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/Extended.h"
+#include "model/FormatSettings.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The velocity in inches per microsecond that corresponds to 1000 m/s, held
+// in extended precision. Every conversion between the two units uses it.
+inline constexpr Extended VelocityInchFactor = 0.03935794542536115569L;
+
+// Velocity × VelocityInchFactor / 1000, worked in extended precision and
+// stored as the nearest double.
+constexpr double VelocityInchFromVelocity(std::uint16_t velocity) {
+    return static_cast<double>(static_cast<Extended>(velocity) * VelocityInchFactor / 1000);
+}
+// VelocityInch × 1000 / VelocityInchFactor in extended precision, to the
+// nearest integer with ties to even. The caller keeps the inch value inside
+// its range, so the result fits.
+std::uint16_t VelocityFromVelocityInch(double velocityInch);
+
+// One material configuration as the gauge keeps it. Name holds single-byte
+// Windows-1251 text.
+class TMaterialConfig {
+public:
+    static constexpr std::size_t NamePlaces = 10;
+    static constexpr std::size_t DeviceRecordSize = 15;
+
+    static constexpr std::uint16_t VelocityLow = 1000, VelocityHigh = 9999, VelocityDefault = 3240;
+    static constexpr double VelocityInchLow = VelocityInchFromVelocity(VelocityLow);
+    static constexpr double VelocityInchHigh = VelocityInchFromVelocity(VelocityHigh);
+    static constexpr double VelocityInchDefault = VelocityInchFromVelocity(VelocityDefault);
+    static constexpr std::string_view DefaultName = "DEF_MATER";
+
+    std::array<std::uint8_t, 12> NameBytes{};
+    std::string Name;
+    std::uint16_t Velocity = VelocityDefault; // metres per second, the master value
+    double VelocityInch = 0;                  // inches per microsecond
+    bool Changed = false;
+    TFormatSettings FormatSettings;
+
+    TMaterialConfig();
+    explicit TMaterialConfig(const TFormatSettings& settings);
+
+    void SetDefaults();
+    // Repairs a velocity outside its range and derives VelocityInch from
+    // Velocity again; true when the velocity was in range.
+    bool CheckParameters();
+    bool SetVelocityFromText(std::string_view text);
+    bool SetVelocityInchFromText(std::string_view text);
+
+    static bool VelocityInRange(std::uint16_t value) {
+        return value >= VelocityLow && value <= VelocityHigh;
+    }
+    static bool VelocityInchInRange(double value) {
+        return value >= VelocityInchLow && value <= VelocityInchHigh;
+    }
+};
+
+// The gauge's 15-byte material layout: name (10 places, the last always '/'),
+// velocity in m/s (2 bytes), inch velocity in 1/10000 in/us (3 bytes, read
+// back from the first two only), low byte first.
+void EncodeMaterialConfig(TMaterialConfig& record, std::span<std::uint8_t> buffer);
+void DecodeMaterialConfig(TMaterialConfig& record, std::span<const std::uint8_t> buffer);

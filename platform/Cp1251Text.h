@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A converted text, or the reason it could not be converted whole.
+struct TextConversion {
+    std::string text;
+    bool ok = true;
+    std::string error; // empty when ok
+};
+
+// Windows-1251 bytes as UTF-8 for the screen. The one byte the code page
+// leaves undefined (0x98) shows as U+FFFD and is reported.
+TextConversion Cp1251ToUtf8(std::string_view cp1251);
+
+// UTF-8 as Windows-1251 bytes. A character the code page cannot hold, or
+// text that is not UTF-8, is reported with its position and never replaced:
+// `text` then holds what was converted before it.
+TextConversion Utf8ToCp1251(std::string_view utf8);
+
+} // namespace platform
