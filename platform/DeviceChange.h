@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The device-change events the main window acts on, with the codes the
+// window system gives them.
+enum class DeviceChange : std::uint16_t {
+    NodesChanged = 0x0007,
+    Arrival = 0x8000,
+    RemoveComplete = 0x8004,
+};
+
+// Where the user's programs meet to pass device-change events:
+// $VELQUIN_DEVICE_EVENTS if set, else $XDG_RUNTIME_DIR/velquin-devices, else
+// /tmp/velquin-devices-UID. The folder is private to the user.
+std::string DeviceChangeFolder();
+
+// Receives device-change events sent by SendDeviceChange from processes of
+// the same user. On Windows the window system delivers them instead and the
+// listener stays closed.
+class DeviceChangeListener {
+public:
+    explicit DeviceChangeListener(const std::string& folder = DeviceChangeFolder());
+    ~DeviceChangeListener();
+    DeviceChangeListener(const DeviceChangeListener&) = delete;
+    DeviceChangeListener& operator=(const DeviceChangeListener&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+    // Becomes readable when events wait; for the caller's event loop.
+    int fd() const { return fd_; }
+    // The events that have arrived, without blocking. Datagrams from other
+    // users or of another form are dropped.
+    std::vector<DeviceChange> ReadPending();
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::string error_;
+};
+
+struct DeviceChangeSent {
+    int reached = 0;   // listeners that took the event
+    std::string error; // empty unless the folder itself is unusable
+};
+
+// Sends `event` to every listener in `folder`. Sockets left behind by
+// listeners that ended are removed.
+DeviceChangeSent SendDeviceChange(DeviceChange event,
+                                  const std::string& folder = DeviceChangeFolder());
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/DeviceChange.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DeviceChange;
+
+class DeviceChangeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("emat-devices-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
+};
+
+TEST_F(DeviceChangeTest, EveryListenerReceivesEachEventInOrder) {
+    platform::DeviceChangeListener first(folder_);
+    platform::DeviceChangeListener second(folder_);
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_TRUE(first.ReadPending().empty());
+
+    EXPECT_EQ(platform::SendDeviceChange(DeviceChange::Arrival, folder_).reached, 2);
+    EXPECT_EQ(platform::SendDeviceChange(DeviceChange::RemoveComplete, folder_).reached, 2);
+    const std::vector<DeviceChange> expected{DeviceChange::Arrival, DeviceChange::RemoveComplete};
+    EXPECT_EQ(first.ReadPending(), expected);
+    EXPECT_EQ(second.ReadPending(), expected);
+    EXPECT_TRUE(first.ReadPending().empty());
+}
+
+TEST_F(DeviceChangeTest, TheFolderIsPrivateAndAnOpenOneIsRefused) {
+    {
+        platform::DeviceChangeListener listener(folder_);
+        ASSERT_TRUE(listener.ok()) << listener.error();
+        struct stat info {};
+        ASSERT_EQ(::stat(folder_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    ::chmod(folder_.c_str(), 0777);
+    platform::DeviceChangeListener listener(folder_);
+    EXPECT_FALSE(listener.ok());
+    EXPECT_NE(listener.error().find("private"), std::string::npos) << listener.error();
+    EXPECT_FALSE(platform::SendDeviceChange(DeviceChange::Arrival, folder_).error.empty());
+}
+
+TEST_F(DeviceChangeTest, SocketsOfEndedListenersAreCleanedUpAndForeignDatagramsDropped) {
+    platform::DeviceChangeListener live(folder_);
+    ASSERT_TRUE(live.ok());
+    // A socket whose listener ended without removing it.
+    int stale = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string stalePath = (folder_ / "listener-stale.sock").string();
+    std::strcpy(address.sun_path, stalePath.c_str());
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(stale);
+    ASSERT_TRUE(fs::exists(stalePath));
+
+    EXPECT_EQ(platform::SendDeviceChange(DeviceChange::NodesChanged, folder_).reached, 1);
+    EXPECT_FALSE(fs::exists(stalePath));
+    EXPECT_EQ(live.ReadPending(), std::vector<DeviceChange>{DeviceChange::NodesChanged});
+
+    // A datagram of another form is dropped.
+    int sender = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un liveAddress{};
+    liveAddress.sun_family = AF_UNIX;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        std::strcpy(liveAddress.sun_path, entry.path().c_str());
+    }
+    using namespace std::string_literals;
+    for (const std::string& junk : {"VQDC\x00\x80"s
+                                    "extra"s,
+                                    "XXXX\x00\x80"s, "VQDC\x01\x00"s}) {
+        ::sendto(sender, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&liveAddress),
+                 sizeof liveAddress);
+    }
+    ::close(sender);
+    EXPECT_TRUE(live.ReadPending().empty());
+}
+
+} // namespace
