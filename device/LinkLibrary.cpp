@@ -1,0 +1,90 @@
+#include "device/LinkLibrary.h"
+
+#include <filesystem>
+
+#ifdef _WIN32
+const char* const LinkLibraryFileName = "Velquin.dll";
+#else
+const char* const LinkLibraryFileName = "libVelquin.so";
+#endif
+
+TLinkLibrarySearch DefaultLinkLibrarySearch() {
+    TLinkLibrarySearch search;
+    if (const std::string folder = platform::ExecutableFolder(); !folder.empty()) {
+        search.folders.push_back(folder);
+    }
+    search.systemSearch = true;
+    return search;
+}
+
+namespace {
+
+std::unique_ptr<platform::DynamicLibrary> findLibrary(const TLinkLibrarySearch& search,
+                                                      std::string& error) {
+    std::string reasons;
+    auto remember = [&reasons](const std::string& reason) {
+        reasons += (reasons.empty() ? "" : "; ") + reason;
+    };
+    for (const std::string& folder : search.folders) {
+        const auto path = std::filesystem::path(folder) / LinkLibraryFileName;
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored)) {
+            remember(path.string() + ": not found");
+            continue;
+        }
+        std::string reason;
+        if (auto library = platform::DynamicLibrary::Open(path.string(), reason)) {
+            return library;
+        }
+        remember(reason);
+    }
+    if (search.systemSearch) {
+        std::string reason;
+        if (auto library = platform::DynamicLibrary::Open(LinkLibraryFileName, reason)) {
+            return library;
+        }
+        remember(reason);
+    }
+    error = reasons.empty() ? std::string(LinkLibraryFileName) + ": nowhere to look" : reasons;
+    return nullptr;
+}
+
+template <typename Function>
+void resolve(const platform::DynamicLibrary& library, const char* name, Function& entry,
+             std::string& missing) {
+    entry = reinterpret_cast<Function>(library.Symbol(name));
+    if (entry == nullptr) {
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+}
+
+} // namespace
+
+bool TLinkLibrary::Load(const TLinkLibrarySearch& search) {
+    if (library_) {
+        return true;
+    }
+    error_.clear();
+    auto library = findLibrary(search, error_);
+    if (!library) {
+        return false;
+    }
+    // Resolved once, in this order, right after the load.
+    std::string missing;
+    resolve(*library, "InitUSB", InitUSB, missing);
+    resolve(*library, "CloseUSB", CloseUSB, missing);
+    resolve(*library, "CheckServiceBuffer", CheckServiceBuffer, missing);
+    resolve(*library, "SendServiceBuffer", SendServiceBuffer, missing);
+    resolve(*library, "CheckBulkBuffer", CheckBulkBuffer, missing);
+    resolve(*library, "SendBulkBuffer", SendBulkBuffer, missing);
+    if (!missing.empty()) {
+        error_ = library->Path() + ": missing " + missing;
+        InitUSB = nullptr;
+        CloseUSB = nullptr;
+        CheckServiceBuffer = SendServiceBuffer = nullptr;
+        CheckBulkBuffer = SendBulkBuffer = nullptr;
+        return false;
+    }
+    library_ = std::move(library);
+    return true;
+}

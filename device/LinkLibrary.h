@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/DynamicLibrary.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The gauge's USB link library and its six entry points. Every argument is a
+// 32-bit value or a buffer address; the buffer calls answer one result byte.
+using TInitUSB = std::uint8_t (*)();
+using TCloseUSB = std::uint8_t (*)();
+using TServiceBufferCall = std::uint8_t (*)(std::uint8_t* serviceBuffer);
+using TBulkBufferCall = std::uint8_t (*)(std::uint8_t* bulkBuffer, std::int32_t highestIndex,
+                                         std::int32_t length, std::int32_t zero);
+
+// The link library's file name on this system.
+extern const char* const LinkLibraryFileName;
+
+// Where the link library is looked for, in order: each folder, then (when
+// `systemSearch` is set) the system's own search for a bare file name.
+struct TLinkLibrarySearch {
+    std::vector<std::string> folders;
+    bool systemSearch = true;
+};
+
+// The program's folder first, then the system's search; never the current folder.
+TLinkLibrarySearch DefaultLinkLibrarySearch();
+
+class TLinkLibrary {
+public:
+    // Loads the library and resolves all six entry points. A library that
+    // lacks one is not kept, so that no call can reach a missing function; the
+    // next Load tries again. On failure Error() tells the path and the reason.
+    bool Load(const TLinkLibrarySearch& search);
+    bool Loaded() const { return library_ != nullptr; }
+    const std::string& Error() const { return error_; }
+    std::string Path() const { return library_ ? library_->Path() : std::string(); }
+
+    TInitUSB InitUSB = nullptr;
+    TCloseUSB CloseUSB = nullptr;
+    TServiceBufferCall CheckServiceBuffer = nullptr;
+    TServiceBufferCall SendServiceBuffer = nullptr;
+    TBulkBufferCall CheckBulkBuffer = nullptr;
+    TBulkBufferCall SendBulkBuffer = nullptr;
+
+private:
+    std::unique_ptr<platform::DynamicLibrary> library_;
+    std::string error_;
+};

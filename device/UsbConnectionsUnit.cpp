@@ -1,0 +1,278 @@
+#include "device/UsbConnectionsUnit.h"
+
+#include <algorithm>
+
+namespace {
+
+// Clears Busy however an exchange ends.
+class BusyExchange {
+public:
+    explicit BusyExchange(TUSBDeviceState& state) : state_(state) { state_.Busy = 1; }
+    ~BusyExchange() { state_.Busy = 0; }
+    BusyExchange(const BusyExchange&) = delete;
+    BusyExchange& operator=(const BusyExchange&) = delete;
+
+private:
+    TUSBDeviceState& state_;
+};
+
+// Shows the busy cursor and restores the previous one on every return.
+class BusyCursor {
+public:
+    explicit BusyCursor(TTransferUi& ui) : ui_(ui) { ui_.BeginBusyCursor(); }
+    ~BusyCursor() { ui_.EndBusyCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    TTransferUi& ui_;
+};
+
+// Shows the progress window for a transfer and hides it on every return.
+class ProgressShown {
+public:
+    ProgressShown(TTransferUi& ui, std::string_view caption) : ui_(ui) {
+        ui_.ShowProgress(caption);
+    }
+    ~ProgressShown() { ui_.HideProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    TTransferUi& ui_;
+};
+
+bool isSuccess(std::uint8_t result) {
+    return result == 1 || result == 5 || result == 7 || result == 8;
+}
+
+} // namespace
+
+int ProgressPercent(std::size_t done, std::size_t count) {
+    const std::size_t whole = done * 100 / count;
+    const std::size_t remainder = done * 100 % count;
+    const bool up = 2 * remainder > count || (2 * remainder == count && whole % 2 == 1);
+    return static_cast<int>(whole + (up ? 1 : 0));
+}
+
+std::string DeviceNameOfType(std::uint8_t deviceType) {
+    switch (deviceType) {
+    case 0:
+        return "no device";
+    case 1:
+        return "Kavrel device 1";
+    case 2:
+        return "Kavrel device 2";
+    case EMATGaugeDeviceType:
+        return "EMAT Thickness Gauge";
+    default:
+        return "Kavrel device unknown";
+    }
+}
+
+std::string DeviceStateText(const TUSBDeviceState& state, TLanguage language) {
+    if (state.Connected == 1) {
+        return "USB:" + state.DeviceName + " " + std::to_string(state.ConfigsMajorVersion) + "." +
+               std::to_string(state.ConfigsMinorVersion);
+    }
+    return "USB:" + std::string(Message(31, language));
+}
+
+TUsbConnection::TUsbConnection(TTransferUi& ui, TLinkLibrarySearch search, TLanguage language)
+    : ui_(ui), search_(std::move(search)), language_(language) {}
+
+void TUsbConnection::OpenUSBDevice() {
+    if (!library_.Loaded() && !library_.Load(search_)) {
+        // No library, or one we cannot use: no call goes to it; the state is
+        // Closed and the next open tries again.
+        USBDeviceState.Connected = 0;
+        USBDeviceState.DeviceType = 0;
+        SetDeviceName();
+        return;
+    }
+    USBDeviceState.DeviceType = library_.InitUSB();
+    USBDeviceState.Connected = USBDeviceState.DeviceType == EMATGaugeDeviceType ? 1 : 0;
+    if (!IdentifyUSBDevice()) {
+        CloseUSBDevice();
+    }
+    SetDeviceName();
+}
+
+void TUsbConnection::CloseUSBDevice() {
+    if (USBDeviceState.Connected == 1) {
+        library_.CloseUSB();
+    }
+    USBDeviceState.Connected = 0;
+    USBDeviceState.DeviceType = 0;
+}
+
+bool TUsbConnection::IdentifyUSBDevice() {
+    if (USBDeviceState.Busy != 0 || USBDeviceState.Connected != 1) {
+        return false;
+    }
+    BusyExchange exchange(USBDeviceState);
+    // Only the command byte is set: bytes 1 and 2 go out as the last exchange left them.
+    ServiceBuffer[0] = IdentifyCommand;
+    // The identify reply is taken as it comes; its result codes are not judged.
+    library_.SendServiceBuffer(ServiceBuffer.data());
+    library_.CheckServiceBuffer(ServiceBuffer.data());
+    USBDeviceState.ConfigsMajorVersion = ServiceBuffer[1];
+    USBDeviceState.ConfigsMinorVersion = ServiceBuffer[2];
+    USBDeviceState.ConfigsLocalVersion = ServiceBuffer[3];
+    return true;
+}
+
+void TUsbConnection::SetDeviceName() {
+    USBDeviceState.DeviceName = DeviceNameOfType(USBDeviceState.DeviceType);
+}
+
+bool TUsbConnection::CheckUSBResult(std::uint8_t result) {
+    if (isSuccess(result)) {
+        return true;
+    }
+    // The connection is lost; the library's side of it stays open.
+    USBDeviceState.Connected = 0;
+    USBDeviceState.Busy = 0;
+    return false;
+}
+
+bool TUsbConnection::ReadyForTransfer() const {
+    return USBDeviceState.Connected == 1 && USBDeviceState.Busy == 0 &&
+           USBDeviceState.DeviceType == EMATGaugeDeviceType;
+}
+
+void TUsbConnection::setCommand(std::uint8_t command, std::uint16_t number) {
+    // The record number travels high byte first.
+    ServiceBuffer[0] = command;
+    ServiceBuffer[1] = static_cast<std::uint8_t>(number / 256);
+    ServiceBuffer[2] = static_cast<std::uint8_t>(number % 256);
+}
+
+template <typename Record, typename Decode>
+bool TUsbConnection::readRecord(Record& record, std::uint16_t number, std::uint8_t command,
+                                Decode decode) {
+    if (USBDeviceState.Busy != 0 || USBDeviceState.Connected != 1) {
+        return false;
+    }
+    BusyExchange exchange(USBDeviceState);
+    std::array<std::uint8_t, BulkBufferSize> bulk{};
+    setCommand(command, number);
+    if (!CheckUSBResult(library_.SendServiceBuffer(ServiceBuffer.data())) ||
+        !CheckUSBResult(library_.CheckBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
+        return false;
+    }
+    lastReceived_ = bulk;
+    decode(record, bulk);
+    record.Changed = false;
+    // A received record with any value out of range is replaced whole.
+    if (!record.CheckParameters()) {
+        record.SetDefaults();
+    }
+    return true;
+}
+
+template <typename Record, typename Encode>
+bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint8_t command,
+                                 Encode encode) {
+    if (USBDeviceState.Connected != 1 || USBDeviceState.Busy != 0) {
+        return false;
+    }
+    // The table's own record is repaired before anything is sent.
+    if (!record.CheckParameters()) {
+        record.SetDefaults();
+    }
+    BusyCursor cursor(ui_);
+    BusyExchange exchange(USBDeviceState);
+    std::array<std::uint8_t, BulkBufferSize> bulk{};
+    setCommand(command, number);
+    encode(record, bulk);
+    if (!CheckUSBResult(library_.SendServiceBuffer(ServiceBuffer.data())) ||
+        !CheckUSBResult(library_.CheckServiceBuffer(ServiceBuffer.data()))) {
+        return false;
+    }
+    // Any other reply means the gauge does not want the data; the write still counts as done.
+    if (ServiceBuffer[0] == TakesDataReply &&
+        !CheckUSBResult(library_.SendBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
+        return false;
+    }
+    ui_.Wait(WritePauseMilliseconds);
+    return true;
+}
+
+bool TUsbConnection::ReadEMATConfig(TEMATConfig& record, std::uint16_t number) {
+    return readRecord(record, number, ReadEMATCommand, &DecodeEMATConfig);
+}
+
+bool TUsbConnection::ReadMaterialConfig(TMaterialConfig& record, std::uint16_t number) {
+    return readRecord(record, number, ReadMaterialCommand, &DecodeMaterialConfig);
+}
+
+bool TUsbConnection::WriteEMATConfig(TEMATConfig& record, std::uint16_t number) {
+    return writeRecord(record, number, WriteEMATCommand, &EncodeEMATConfig);
+}
+
+bool TUsbConnection::WriteMaterialConfig(TMaterialConfig& record, std::uint16_t number) {
+    return writeRecord(record, number, WriteMaterialCommand, &EncodeMaterialConfig);
+}
+
+template <typename Table, typename Read>
+bool TUsbConnection::receiveAll(Table& table, std::size_t caption, Read read,
+                                bool clearChangedFirst) {
+    ProgressShown progress(ui_, Message(caption, language_));
+    BusyCursor cursor(ui_);
+    for (std::size_t n = 1; n <= table.size(); ++n) {
+        auto& record = table[n - 1];
+        if (clearChangedFirst) {
+            record.Changed = false;
+        }
+        if (!(this->*read)(record, static_cast<std::uint16_t>(n))) {
+            return false;
+        }
+        ui_.SetProgress(ProgressPercent(n, table.size()));
+        ui_.ProcessPendingEvents();
+    }
+    return true;
+}
+
+template <typename Table, typename Write>
+bool TUsbConnection::sendChanged(Table& table, std::size_t caption, Write write) {
+    const auto count = static_cast<std::size_t>(
+        std::count_if(table.begin(), table.end(), [](const auto& r) { return r.Changed; }));
+    if (count == 0) {
+        return true;
+    }
+    ProgressShown progress(ui_, Message(caption, language_));
+    BusyCursor cursor(ui_);
+    std::size_t sent = 0;
+    for (std::size_t n = 1; n <= table.size(); ++n) {
+        auto& record = table[n - 1];
+        if (!record.Changed) {
+            continue;
+        }
+        if (!(this->*write)(record, static_cast<std::uint16_t>(n))) {
+            return false;
+        }
+        ++sent;
+        ui_.SetProgress(ProgressPercent(sent, count));
+        record.Changed = false;
+        ui_.ProcessPendingEvents();
+    }
+    return true;
+}
+
+bool TUsbConnection::ReceiveAllEMATConfigs(TEMATConfigs& table) {
+    return receiveAll(table, 45, &TUsbConnection::ReadEMATConfig, false);
+}
+
+bool TUsbConnection::ReceiveAllMaterialConfigs(TMaterialConfigs& table) {
+    // A material record is unmarked before its read is tried.
+    return receiveAll(table, 47, &TUsbConnection::ReadMaterialConfig, true);
+}
+
+bool TUsbConnection::SendChangedEMATConfigs(TEMATConfigs& table) {
+    return sendChanged(table, 44, &TUsbConnection::WriteEMATConfig);
+}
+
+bool TUsbConnection::SendChangedMaterialConfigs(TMaterialConfigs& table) {
+    return sendChanged(table, 46, &TUsbConnection::WriteMaterialConfig);
+}

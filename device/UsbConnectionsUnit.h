@@ -1,0 +1,110 @@
+#pragma once
+
+#include "device/LinkLibrary.h"
+#include "device/TransferUi.h"
+#include "model/ConfigTables.h"
+#include "model/StringsConst.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The connection with the gauge as the rest of the program sees it. The
+// configs versions come from the gauge's identify reply, and a file load
+// replaces them.
+struct TUSBDeviceState : TConfigsVersions {
+    std::uint8_t Connected = 0;  // 1 while an EMAT gauge is open for exchanges
+    std::uint8_t Busy = 0;       // 1 while one exchange is under way
+    std::uint8_t DeviceType = 0; // what InitUSB answered at the last open; 0 after a close
+    std::string DeviceName;
+};
+
+// Device types the link library reports; only the EMAT gauge is served.
+inline constexpr std::uint8_t EMATGaugeDeviceType = 5;
+
+// Device commands carried in byte 0 of the service buffer.
+enum TDeviceCommand : std::uint8_t {
+    IdentifyCommand = 18,
+    ReadEMATCommand = 21,
+    ReadMaterialCommand = 22,
+    WriteEMATCommand = 23,
+    WriteMaterialCommand = 24,
+};
+
+// The reply code with which the gauge takes a written record's data.
+inline constexpr std::uint8_t TakesDataReply = 2;
+
+inline constexpr std::size_t ServiceBufferSize = 8;
+inline constexpr std::size_t BulkBufferSize = 257;
+// The pause the gauge needs after each written record.
+inline constexpr int WritePauseMilliseconds = 1000;
+
+// The link with the gauge: the link library, the device state, the command
+// block, the record exchanges and the whole-table transfers. Everything runs
+// on the caller's thread; the user interface is reached only through `ui`.
+class TUsbConnection {
+public:
+    explicit TUsbConnection(TTransferUi& ui, TLinkLibrarySearch search = DefaultLinkLibrarySearch(),
+                            TLanguage language = TLanguage::Russian);
+
+    TUSBDeviceState USBDeviceState;
+    // The command block of every device command. Never cleared: a command sets
+    // only the bytes it needs, the others keep what the last exchange left.
+    std::array<std::uint8_t, ServiceBufferSize> ServiceBuffer{};
+
+    void OpenUSBDevice();
+    void CloseUSBDevice();
+    bool IdentifyUSBDevice();
+    void SetDeviceName();
+    bool CheckUSBResult(std::uint8_t result);
+
+    // One record each; true when the exchange was completed.
+    bool ReadEMATConfig(TEMATConfig& record, std::uint16_t number);
+    bool ReadMaterialConfig(TMaterialConfig& record, std::uint16_t number);
+    bool WriteEMATConfig(TEMATConfig& record, std::uint16_t number);
+    bool WriteMaterialConfig(TMaterialConfig& record, std::uint16_t number);
+
+    // Whole tables; true when the whole transfer succeeded.
+    bool ReceiveAllEMATConfigs(TEMATConfigs& table);
+    bool ReceiveAllMaterialConfigs(TMaterialConfigs& table);
+    bool SendChangedEMATConfigs(TEMATConfigs& table);
+    bool SendChangedMaterialConfigs(TMaterialConfigs& table);
+
+    // Whether the receive and send commands may start: a gauge open and idle.
+    bool ReadyForTransfer() const;
+    // Why the link library could not be used at the last open, or empty.
+    const std::string& LinkLibraryError() const { return library_.Error(); }
+    std::string LinkLibraryPath() const { return library_.Path(); }
+    // The raw bytes of the record the last read brought, before decoding.
+    const std::array<std::uint8_t, BulkBufferSize>& LastReceivedBytes() const {
+        return lastReceived_;
+    }
+
+private:
+    template <typename Record, typename Decode>
+    bool readRecord(Record& record, std::uint16_t number, std::uint8_t command, Decode decode);
+    template <typename Record, typename Encode>
+    bool writeRecord(Record& record, std::uint16_t number, std::uint8_t command, Encode encode);
+    template <typename Table, typename Read>
+    bool receiveAll(Table& table, std::size_t caption, Read read, bool clearChangedFirst);
+    template <typename Table, typename Write>
+    bool sendChanged(Table& table, std::size_t caption, Write write);
+    void setCommand(std::uint8_t command, std::uint16_t number);
+
+    TTransferUi& ui_;
+    TLinkLibrarySearch search_;
+    TLanguage language_;
+    TLinkLibrary library_;
+    std::array<std::uint8_t, BulkBufferSize> lastReceived_{};
+};
+
+// The device name that SetDeviceName gives a device type.
+std::string DeviceNameOfType(std::uint8_t deviceType);
+
+// The status-bar text of a device state: "USB:" with the gauge's name and
+// configs version, or with the not-connected message.
+std::string DeviceStateText(const TUSBDeviceState& state,
+                            TLanguage language = TLanguage::Russian);
+
+// N × 100 / count to the nearest integer, an exact half to the even neighbour.
+int ProgressPercent(std::size_t done, std::size_t count);

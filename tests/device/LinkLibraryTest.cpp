@@ -1,0 +1,79 @@
+#include "SimulatedGauge.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinkLibraryTest : public SimulatedGauge {
+protected:
+    void SetUp() override {
+        SimulatedGauge::SetUp();
+        folder = home / "program";
+        fs::create_directories(folder);
+    }
+    TLinkLibrarySearch programFolderOnly() const { return {{folder.string()}, false}; }
+    fs::path folder;
+};
+
+TEST_F(LinkLibraryTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
+    TUsbConnection connection(ui, programFolderOnly());
+    connection.OpenUSBDevice();
+    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState.DeviceType, 0);
+    EXPECT_EQ(connection.USBDeviceState.DeviceName, "no device");
+    EXPECT_NE(connection.LinkLibraryError().find((folder / LinkLibraryFileName).string()),
+              std::string::npos)
+        << connection.LinkLibraryError();
+    EXPECT_TRUE(trace().empty());
+
+    fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
+    connection.OpenUSBDevice();
+    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_TRUE(connection.LinkLibraryError().empty());
+    EXPECT_EQ(fs::path(connection.LinkLibraryPath()), folder / LinkLibraryFileName);
+}
+
+TEST_F(LinkLibraryTest, ALibraryLackingAFunctionIsNeverCalled) {
+    fs::copy_file(PARTIAL_LINK_LIBRARY, folder / LinkLibraryFileName);
+    const fs::path mark = home / "calls";
+    ::setenv("PARTIAL_LINK_LIBRARY_MARK", mark.c_str(), 1);
+    TUsbConnection connection(ui, programFolderOnly());
+    connection.OpenUSBDevice();
+    connection.OpenUSBDevice();
+    ::unsetenv("PARTIAL_LINK_LIBRARY_MARK");
+    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState.DeviceType, 0);
+    EXPECT_FALSE(fs::exists(mark)) << "a function of the incomplete library was called";
+    const std::string& error = connection.LinkLibraryError();
+    EXPECT_NE(error.find("SendBulkBuffer"), std::string::npos) << error;
+    EXPECT_NE(error.find(LinkLibraryFileName), std::string::npos) << error;
+
+    // Once a complete library stands there, the next open uses it.
+    fs::remove(folder / LinkLibraryFileName);
+    fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
+    connection.OpenUSBDevice();
+    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+}
+
+TEST_F(LinkLibraryTest, TheCurrentFolderIsNotSearched) {
+    fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    TUsbConnection connection(ui, TLinkLibrarySearch{{(home / "elsewhere").string()}, true});
+    connection.OpenUSBDevice();
+    fs::current_path(before);
+    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_FALSE(connection.LinkLibraryError().empty());
+}
+
+TEST(DefaultSearchTest, LooksBesideTheProgramFirst) {
+    const TLinkLibrarySearch search = DefaultLinkLibrarySearch();
+    ASSERT_FALSE(search.folders.empty());
+    EXPECT_EQ(fs::path(search.folders.front()), fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_TRUE(search.systemSearch);
+}
+
+} // namespace
