@@ -30,6 +30,7 @@ library's next call.
   set write-reply N               the reply to a write command; 2 takes the record
   fail FUNCTION TABLE:N [CODE]    FUNCTION answers CODE (default 2) while the command
                                   addresses record N of TABLE (emat or material);
+  fail FUNCTION identify [CODE]   the same for the identify command;
                                   FUNCTION is SendServiceBuffer, CheckServiceBuffer,
                                   CheckBulkBuffer or SendBulkBuffer
   clear                           remove every fail rule
@@ -189,8 +190,8 @@ int status(Context& c) {
         c.out << "faults: none\n";
     }
     for (const FailRule& rule : s.faults) {
-        c.out << "fault: " << FunctionName(rule.function) << " " << Shape(rule.table).name << ":"
-              << rule.record << " answers " << int{rule.code} << "\n";
+        c.out << "fault: " << FunctionName(rule.function) << " " << rule.Target() << " answers "
+              << int{rule.code} << "\n";
     }
     return 0;
 }
@@ -233,6 +234,24 @@ int set(Context& c, const Args& a) {
     });
 }
 
+// "emat:N", "material:N" or "identify" as a fail rule with no function or code yet.
+std::optional<FailRule> failTarget(const std::string& word) {
+    if (word == "identify") {
+        return FailRule{BufferFunction::SendServiceBuffer, true, Table::Emat, 0, 0};
+    }
+    const std::size_t colon = word.find(':');
+    const auto table = TableNamed(word.substr(0, colon));
+    if (!table || colon == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto record =
+        number(word.substr(colon + 1), static_cast<std::uint32_t>(Shape(*table).records));
+    if (!record || *record < 1) {
+        return std::nullopt;
+    }
+    return FailRule{BufferFunction::SendServiceBuffer, false, *table, static_cast<int>(*record), 0};
+}
+
 int fail(Context& c, const Args& a) {
     if (a.size() != 3 && a.size() != 4) {
         return badArguments(c, "fail takes FUNCTION TABLE:N [CODE]");
@@ -243,25 +262,22 @@ int fail(Context& c, const Args& a) {
                                    "\": SendServiceBuffer, CheckServiceBuffer, CheckBulkBuffer "
                                    "or SendBulkBuffer");
     }
-    const std::size_t colon = a[2].find(':');
-    const auto table = TableNamed(a[2].substr(0, colon));
-    const auto record =
-        table && colon != std::string::npos
-            ? number(a[2].substr(colon + 1), static_cast<std::uint32_t>(Shape(*table).records))
-            : std::nullopt;
-    if (!record || *record < 1) {
+    const auto target = failTarget(a[2]);
+    if (!target) {
         return badArguments(c, "\"" + a[2] +
-                                   "\" is not emat:1 to emat:20 or material:1 to "
-                                   "material:60");
+                                   "\" is not emat:1 to emat:20, material:1 to "
+                                   "material:60 or identify");
     }
     const auto code = a.size() == 4 ? byteValue(a[3]) : std::optional<std::uint8_t>(2);
     if (!code) {
         return badArguments(c, "the result code is a number 0 to 255");
     }
-    const FailRule rule{*function, *table, static_cast<int>(*record), *code};
+    FailRule rule = *target;
+    rule.function = *function;
+    rule.code = *code;
     return change(c, [&](SimState& s) {
         std::erase_if(s.faults, [&](const FailRule& r) {
-            return r.function == rule.function && r.table == rule.table && r.record == rule.record;
+            return r.function == rule.function && r.Target() == rule.Target();
         });
         s.faults.push_back(rule);
         return true;

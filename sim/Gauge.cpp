@@ -76,33 +76,35 @@ std::uint8_t Gauge::bufferCall(BufferFunction function, const Bytes3& traced,
                                const Bytes3& addressed,
                                const std::function<std::uint8_t(SimState&, bool&)>& act) {
     std::uint32_t latencyMs = 0;
-    const std::uint8_t result =
-        tracedCall(FunctionName(function), traced,
-                   [&](const StateFolder& folder, LoadedState* loaded) -> std::uint8_t {
-                       if (loaded == nullptr || !loaded->state) {
-                           return NoDevice;
-                       }
-                       SimState& state = *loaded->state;
-                       latencyMs = state.latencyMs;
-                       if (!state.attached || !sessionGood(state, folder.path())) {
-                           return NoDevice;
-                       }
-                       const std::optional<Addressed> target = addressedRecord(addressed);
-                       const auto rule = std::find_if(
-                           state.faults.begin(), state.faults.end(), [&](const FailRule& r) {
-                               return target && r.function == function &&
-                                      r.table == target->table && r.record == target->record;
-                           });
-                       if (rule != state.faults.end()) {
-                           return rule->code;
-                       }
-                       bool changed = false;
-                       const std::uint8_t answer = act(state, changed);
-                       if (changed && !folder.Save(state).empty()) {
-                           return StorageFailed;
-                       }
-                       return answer;
-                   });
+    const std::uint8_t result = tracedCall(
+        FunctionName(function), traced,
+        [&](const StateFolder& folder, LoadedState* loaded) -> std::uint8_t {
+            if (loaded == nullptr || !loaded->state) {
+                return NoDevice;
+            }
+            SimState& state = *loaded->state;
+            latencyMs = state.latencyMs;
+            if (!state.attached || !sessionGood(state, folder.path())) {
+                return NoDevice;
+            }
+            const std::optional<Addressed> target = addressedRecord(addressed);
+            const auto rule =
+                std::find_if(state.faults.begin(), state.faults.end(), [&](const FailRule& r) {
+                    const bool asked = r.identify && addressed[0] == identify;
+                    const bool record = !r.identify && target && r.table == target->table &&
+                                        r.record == target->record;
+                    return r.function == function && (asked || record);
+                });
+            if (rule != state.faults.end()) {
+                return rule->code;
+            }
+            bool changed = false;
+            const std::uint8_t answer = act(state, changed);
+            if (changed && !folder.Save(state).empty()) {
+                return StorageFailed;
+            }
+            return answer;
+        });
     // Outside the folder's lock, so a slow link does not hold up the tool.
     std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
     return result;

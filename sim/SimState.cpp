@@ -101,13 +101,20 @@ std::optional<FailRule> readFailRule(const std::vector<std::string_view>& words)
         return std::nullopt;
     }
     const auto function = FunctionNamed(words[1]);
-    const auto table = TableNamed(words[2]);
     const auto record = readNumber<int>(words[3]);
     const auto code = readNumber<std::uint8_t>(words[4]);
-    if (!function || !table || !record || !code || *record < 1 || *record > Shape(*table).records) {
+    if (!function || !record || !code) {
         return std::nullopt;
     }
-    return FailRule{*function, *table, *record, *code};
+    if (words[2] == "identify") {
+        return *record == 0 ? std::optional(FailRule{*function, true, Table::Emat, 0, *code})
+                            : std::nullopt;
+    }
+    const auto table = TableNamed(words[2]);
+    if (!table || *record < 1 || *record > Shape(*table).records) {
+        return std::nullopt;
+    }
+    return FailRule{*function, false, *table, *record, *code};
 }
 
 bool readRecords(LineReader& reader, SimState& state, Table table) {
@@ -123,6 +130,10 @@ bool readRecords(LineReader& reader, SimState& state, Table table) {
 }
 
 } // namespace
+
+std::string FailRule::Target() const {
+    return identify ? "identify" : std::string(Shape(table).name) + ":" + std::to_string(record);
+}
 
 std::optional<Table> TableNamed(std::string_view name) {
     for (const Table table : {Table::Emat, Table::Material}) {
@@ -194,8 +205,8 @@ std::string FormatState(const SimState& state) {
     text += "\nwrite-reply " + std::to_string(state.writeReply) + "\n";
     for (const FailRule& rule : state.faults) {
         text += "fail " + std::string(FunctionName(rule.function)) + " " +
-                std::string(Shape(rule.table).name) + " " + std::to_string(rule.record) + " " +
-                std::to_string(rule.code) + "\n";
+                std::string(rule.identify ? "identify" : Shape(rule.table).name) + " " +
+                std::to_string(rule.record) + " " + std::to_string(rule.code) + "\n";
     }
     for (const Table table : {Table::Emat, Table::Material}) {
         const TableShape shape = Shape(table);

@@ -37,12 +37,16 @@ std::string_view FunctionName(BufferFunction function);
 std::optional<BufferFunction> FunctionNamed(std::string_view name);
 
 // `function` answers `code` whenever the current command addresses record
-// `record` of `table`.
+// `record` of `table`, or, with no table, whenever it is the identify command.
 struct FailRule {
     BufferFunction function;
+    bool identify; // when set, table and record are not looked at
     Table table;
     int record;
     std::uint8_t code;
+
+    // "emat:3", "material:60" or "identify", as the control tool spells a target.
+    std::string Target() const;
 };
 
 struct SimState {

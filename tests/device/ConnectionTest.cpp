@@ -30,8 +30,17 @@ TEST_F(ConnectionTest, AGaugeOpensIdentifiedAndNamed) {
 }
 
 TEST_F(ConnectionTest, IdentifySendsWhatTheLastExchangeLeftInBytesOneAndTwo) {
+    sim("set versions 3 7 9");
     TUsbConnection connection(ui, simulatorSearch());
     connection.OpenUSBDevice();
+    // The identify reply left the versions in bytes 1 to 3.
+    clearTrace();
+    connection.CloseUSBDevice();
+    connection.OpenUSBDevice();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"CloseUSB 18 0 0 1", "InitUSB 18 0 0 5",
+                                                 "SendServiceBuffer 18 3 7 1",
+                                                 "CheckServiceBuffer 18 3 7 1"}));
+    // A read leaves its record number there.
     TEMATConfig record;
     ASSERT_TRUE(connection.ReadEMATConfig(record, 17));
     clearTrace();
@@ -41,6 +50,7 @@ TEST_F(ConnectionTest, IdentifySendsWhatTheLastExchangeLeftInBytesOneAndTwo) {
                                                  "SendServiceBuffer 18 0 17 1",
                                                  "CheckServiceBuffer 18 0 17 1"}));
     EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.ServiceBuffer[3], 9);
 }
 
 TEST_F(ConnectionTest, OtherDeviceTypesEndClosedWithoutIdentifyOrClose) {
@@ -72,8 +82,7 @@ TEST_F(ConnectionTest, ADetachedGaugeIsNoDevice) {
 
 TEST_F(ConnectionTest, IdentifyTakesTheReplyEvenWhenTheLibraryReportsAFailure) {
     sim("set versions 2 4 6");
-    // Identify has no record number; bytes 1 and 2 are 0 at the first open.
-    sim("fail SendServiceBuffer emat:0");
+    sim("fail SendServiceBuffer identify");
     TUsbConnection connection(ui, simulatorSearch());
     connection.OpenUSBDevice();
     EXPECT_EQ(connection.USBDeviceState.Connected, 1);

@@ -7,7 +7,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinkLibraryTest : public SimulatedGauge {
+class LinkLibrarySearchTest : public SimulatedGauge {
 protected:
     void SetUp() override {
         SimulatedGauge::SetUp();
@@ -18,7 +18,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(LinkLibraryTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
+TEST_F(LinkLibrarySearchTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
     TUsbConnection connection(ui, programFolderOnly());
     connection.OpenUSBDevice();
     EXPECT_EQ(connection.USBDeviceState.Connected, 0);
@@ -36,7 +36,7 @@ TEST_F(LinkLibraryTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
     EXPECT_EQ(fs::path(connection.LinkLibraryPath()), folder / LinkLibraryFileName);
 }
 
-TEST_F(LinkLibraryTest, ALibraryLackingAFunctionIsNeverCalled) {
+TEST_F(LinkLibrarySearchTest, ALibraryLackingAFunctionIsNeverCalled) {
     fs::copy_file(PARTIAL_LINK_LIBRARY, folder / LinkLibraryFileName);
     const fs::path mark = home / "calls";
     ::setenv("PARTIAL_LINK_LIBRARY_MARK", mark.c_str(), 1);
@@ -58,7 +58,7 @@ TEST_F(LinkLibraryTest, ALibraryLackingAFunctionIsNeverCalled) {
     EXPECT_EQ(connection.USBDeviceState.Connected, 1);
 }
 
-TEST_F(LinkLibraryTest, TheCurrentFolderIsNotSearched) {
+TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
     fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
     const fs::path before = fs::current_path();
     fs::current_path(folder);

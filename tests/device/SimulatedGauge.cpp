@@ -17,9 +17,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void SimulatedGauge::SetUp() {
-    home = fs::temp_directory_path() /
-           ("emat-gauge-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    home =
+        fs::temp_directory_path() / ("emat-gauge-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(home);
     fs::create_directories(home);
     ::setenv("VELQUIN_SIM_HOME", (home / "sim").c_str(), 1);
@@ -28,7 +28,9 @@ void SimulatedGauge::SetUp() {
     clearTrace();
 }
 
-void SimulatedGauge::TearDown() { fs::remove_all(home); }
+void SimulatedGauge::TearDown() {
+    fs::remove_all(home);
+}
 
 std::string SimulatedGauge::sim(const std::string& arguments) {
     const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + arguments + " 2>&1";
@@ -43,7 +45,9 @@ std::string SimulatedGauge::sim(const std::string& arguments) {
     return output;
 }
 
-std::vector<std::string> SimulatedGauge::trace() { return Lines(sim("trace")); }
+std::vector<std::string> SimulatedGauge::trace() {
+    return Lines(sim("trace"));
+}
 
 std::string SimulatedGauge::stored(const std::string& table, int number) {
     const std::string prefix = std::to_string(number) + ": ";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/UsbConnectionsUnit.h"
 #include "RecordingUi.h"
+#include "device/UsbConnectionsUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -55,7 +55,7 @@ TEST_F(TransferTest, ReceivingTheEMATTable) {
     for (const auto& record : emat) {
         EXPECT_FALSE(record.Changed);
         EXPECT_EQ(record.Name.size(), 8u);
-        EXPECT_TRUE(record.CheckParameters());
+        EXPECT_TRUE(TEMATConfig(record).CheckParameters());
     }
     // Reads never ask for the service reply.
     EXPECT_EQ(count("SendServiceBuffer 21 0 "), 20);
@@ -138,7 +138,11 @@ TEST_F(TransferTest, SendingEightMarkedRecords) {
     for (const auto& record : emat) {
         EXPECT_FALSE(record.Changed);
     }
-    EXPECT_EQ(stored("emat", 5), "61622020202020" "2f" "f401" "05" "420e");
+    EXPECT_EQ(stored("emat", 5), "61622020202020"
+                                 "2f"
+                                 "f401"
+                                 "05"
+                                 "420e");
     EXPECT_EQ(count("SendServiceBuffer 23 0 "), 8);
     EXPECT_EQ(count("SendBulkBuffer 23 0 "), 8);
     // Unmarked records are skipped entirely.
@@ -173,7 +177,10 @@ TEST_F(TransferTest, AMarkedRecordOutOfRangeIsSentAsTheDefaults) {
     ASSERT_TRUE(connection.SendChangedEMATConfigs(emat));
     EXPECT_EQ(emat[6].Name, "DEF_EMAT");
     EXPECT_EQ(emat[6].Delay, 0.44);
-    EXPECT_EQ(stored("emat", 7), "6465665f656d612f" "b801" "08" "a00f");
+    EXPECT_EQ(stored("emat", 7), "6465665f656d612f"
+                                 "b801"
+                                 "08"
+                                 "a00f");
 }
 
 TEST_F(TransferTest, AMaterialRecordIsSentWithItsInchVelocityDerivedAgain) {
@@ -182,7 +189,9 @@ TEST_F(TransferTest, AMaterialRecordIsSentWithItsInchVelocityDerivedAgain) {
     materials[0].VelocityInch = 0.2; // as typed, before the send repairs it
     materials[0].Changed = true;
     ASSERT_TRUE(connection.SendChangedMaterialConfigs(materials));
-    EXPECT_EQ(stored("materials", 1), "f1f2e0ebfc202020202f" "0f27" "5f0f00");
+    EXPECT_EQ(stored("materials", 1), "f1f2e0ebfc202020202f"
+                                      "0f27"
+                                      "5f0f00");
     EXPECT_EQ(ui.log.front(), "show Загрузка Материалов...");
 }
 
