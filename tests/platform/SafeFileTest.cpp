@@ -1,12 +1,12 @@
 #include "platform/SafeFile.h"
 
 #include "support/AsUnprivileged.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,18 +65,6 @@ platform::WriteFunction failingAfter(std::size_t limit) {
 
 class SafeFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "emat-safe-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        // Open to the unprivileged child of the permission cases.
-        ::chmod(folder_.c_str(), 0755);
-        target_ = folder_ / "table.ecf";
-    }
-    void TearDown() override {
-        ::chmod(folder_.c_str(), 0755);
-        fs::remove_all(folder_);
-    }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -86,8 +74,9 @@ protected:
         return names;
     }
 
-    fs::path folder_;
-    fs::path target_;
+    testsupport::TemporaryFolder temporary_;
+    const fs::path folder_ = temporary_.path();
+    const fs::path target_ = folder_ / "table.ecf";
 };
 
 TEST_F(SafeFileTest, ANewFileTakesTheUmask) {
