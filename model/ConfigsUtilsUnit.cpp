@@ -89,35 +89,6 @@ double textToFloatOrFailure(std::string_view text, char separator) {
     return value;
 }
 
-// An optional sign and decimal digits within the 32-bit integer range;
-// anything else gives the failure value.
-std::int64_t textToIntegerOrFailure(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) {
-        return WordFailureValue;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (!isDigit(text[i])) {
-            return WordFailureValue;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            return WordFailureValue;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return WordFailureValue;
-    }
-    return value;
-}
-
 std::string describe(double value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
@@ -135,6 +106,33 @@ bool TryTextToFloat(double& target, std::string_view text, const TFormatSettings
     return true;
 }
 
+std::optional<std::int32_t> TextToInteger(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i])) {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
+            return std::nullopt;
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 bool TryTextToWord(std::uint16_t& target, std::string_view text) {
     if (text.empty()) {
         return false;
@@ -145,7 +143,7 @@ bool TryTextToWord(std::uint16_t& target, std::string_view text) {
             compact += c;
         }
     }
-    const std::int64_t value = textToIntegerOrFailure(compact);
+    const std::int64_t value = TextToInteger(compact).value_or(WordFailureValue);
     if (value < 0 || value > 65535 || value == WordFailureValue) {
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ bool TryTextToFloat(double& target, std::string_view text, const TFormatSettings
 // A 16-bit unsigned integer. Every space is removed first ("3 240" is 3240);
 // 10000 is the failure value, so a text reading 10000 fails too.
 bool TryTextToWord(std::uint16_t& target, std::string_view text);
+
+// The platform's plain text-to-integer form: an optional sign and decimal
+// digits within the 32-bit range, nothing else (no blanks); empty otherwise.
+std::optional<std::int32_t> TextToInteger(std::string_view text);
 
 // Every ё and Ё (Windows-1251 184 and 168) replaced by the lower-case е (229).
 std::string ReplaceYo(std::string_view text);

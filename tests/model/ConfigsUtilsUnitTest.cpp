@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,36 @@ INSTANTIATE_TEST_SUITE_P(
                     // 10000 is the failure value: reading exactly 10000 fails too.
                     WordCase{"10000", false, 0}, WordCase{"10 000", false, 0},
                     WordCase{"9999", true, 9999}, WordCase{"10001", true, 10001}));
+
+TEST(TextToIntegerTest, TakesASignAndDigitsWithinThirtyTwoBits) {
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},
+        {"440", 440},
+        {"+7", 7},
+        {"-0", 0},
+        {"007", 7},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483647", std::numeric_limits<std::int32_t>::max()},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1\r", std::nullopt},
+        {"0x10", std::nullopt},
+        {"$10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextToInteger(c.text), c.value) << '"' << c.text << '"';
+    }
+}
 
 TEST(ReplaceYoTest, ReplacesBothYoByLowerCaseYe) {
     // "ЁЛКА ёлка" in Windows-1251.

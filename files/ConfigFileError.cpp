@@ -1,0 +1,35 @@
+#include "files/ConfigFileError.h"
+
+#include "platform/Cp1251Text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+std::string located(const std::string& fileName, int line, const std::string& reason) {
+    return fileName + (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + reason;
+}
+
+} // namespace
+
+ConfigFileError::ConfigFileError(const std::string& fileName, int line, const std::string& reason)
+    : std::runtime_error(located(fileName, line, reason)), fileName_(fileName), line_(line),
+      reason_(reason) {}
+
+std::string QuotedFileText(std::string_view cp1251) {
+    constexpr std::size_t longest = 40;
+    const bool cut = cp1251.size() > longest;
+    std::string quoted = "\"";
+    for (const char c : cp1251.substr(0, longest)) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (code < 32 || code == 127) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            quoted += escaped;
+        } else {
+            quoted += platform::Cp1251ToUtf8(std::string_view(&c, 1)).text;
+        }
+    }
+    return quoted + (cut ? "...\"" : "\"");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "files/TextFileReader.h"
+#include "files/TextFileWriter.h"
+#include "model/MaterialConfigUnit.h"
+#include "model/ProbeConfigUnit.h"
+
+// A record's block of a config file. The writer lays the padded name out in
+// the record's NameBytes, as the device encoder does; values go out × 1000,
+// rounded ties to even. The reader takes the name codes upper-cased, sets
+// Changed and repairs out-of-range values with CheckParameters; it stops the
+// load with ConfigFileError where a line must hold a number and does not.
+
+void WriteToText(TEMATConfig& record, TextFileWriter& out);
+void WriteToText(TMaterialConfig& record, TextFileWriter& out);
+
+void ReadFromText(TEMATConfig& record, TextFileReader& in);
+// The in/us line is read but never kept: CheckParameters derives it from
+// the velocity again.
+void ReadFromText(TMaterialConfig& record, TextFileReader& in);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+// Writes like ::write: the number of bytes written, or -1 with errno set.
+using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+struct SafeWriteResult {
+    bool ok = true;
+    std::string error; // why the file was left as it was; empty when ok
+};
+
+// Replaces the file at `path` by `bytes` so that it holds either all of its
+// old contents or all of the new ones, never a mix or nothing: the bytes go
+// to a temporary file in the same folder, are flushed to the disk, and only
+// then take the target's place. On any failure the target is untouched and
+// the temporary file removed; `error` says what failed, without the path.
+//
+// A new file gets 0666 less the umask; a replaced one keeps its permission
+// bits and, where allowed, its owner. A symbolic link stays in place and the
+// file it leads to is replaced. A folder, a device or a file we may not write
+// is refused. `write` stands in for ::write, so tests can make it fail.
+SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
+                                const WriteFunction& write = {});
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "files/ConfigFileError.h"
+#include "files/ConfigFiles.h"
+#include "model/RangeError.h"
+#include "support/AsUnprivileged.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t entriesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+class ConfigFilesOnDiskTest : public testing::Test {
+protected:
+    testsupport::TemporaryFolder folder_;
+    const fs::path ecf_ = folder_.path() / "tables.ecf";
+    const fs::path mcf_ = folder_.path() / "tables.mcf";
+};
+
+TEST_F(ConfigFilesOnDiskTest, ASavedTableLoadsBackAndSavingChangesNoFlag) {
+    TEMATConfigs emat;
+    emat[4].Name = "AB";
+    emat[4].Changed = true;
+    TMaterialConfigs material;
+    material[0].Velocity = 5900;
+    const TConfigsVersions versions{2, 1, 17};
+    SaveEMATConfigsToFile(ecf_, emat, versions);
+    SaveMaterialConfigsToFile(mcf_, material, versions);
+
+    TEMATConfigs expected = emat;
+    EXPECT_EQ(readFile(ecf_), EMATConfigsFileText(expected, versions));
+    EXPECT_EQ(emat[4].NameBytes[1], 'B');
+    EXPECT_EQ(emat[4].NameBytes[2], ' ');
+    EXPECT_TRUE(emat[4].Changed);
+    EXPECT_FALSE(emat[5].Changed);
+
+    TEMATConfigs ematRead;
+    TMaterialConfigs materialRead;
+    TConfigsVersions versionsRead;
+    ASSERT_TRUE(LoadEMATConfigsFromFile(ecf_, ematRead, versionsRead));
+    EXPECT_EQ(versionsRead, versions);
+    versionsRead = {};
+    ASSERT_TRUE(LoadMaterialConfigsFromFile(mcf_, materialRead, versionsRead));
+    EXPECT_EQ(versionsRead, versions);
+    EXPECT_EQ(ematRead[4].Name, "AB      ");
+    EXPECT_EQ(materialRead[0].Velocity, 5900);
+    EXPECT_EQ(entriesIn(folder_.path()), 2u);
+}
+
+TEST_F(ConfigFilesOnDiskTest, AFileThatCannotBeOpenedChangesNothing) {
+    TEMATConfigs table;
+    table[0].Name = "KEEP";
+    TConfigsVersions versions{1, 2, 3};
+    try {
+        LoadEMATConfigsFromFile(ecf_, table, versions);
+        FAIL() << "a missing file loaded";
+    } catch (const ConfigFileError& error) {
+        EXPECT_EQ(error.what(), ecf_.string() + ": cannot be opened: No such file or directory");
+    }
+    EXPECT_EQ(table[0].Name, "KEEP");
+    EXPECT_EQ(versions, (TConfigsVersions{1, 2, 3}));
+}
+
+TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
+    TEMATConfigs table;
+    SaveEMATConfigsToFile(ecf_, table, {9, 9, 9});
+    const std::string old = readFile(ecf_);
+    table[0].Name = "NEW";
+
+    // Into a folder the operator may not write, though the file itself is
+    // open to all.
+    ::chmod(ecf_.c_str(), 0666);
+    ::chmod(folder_.path().c_str(), 0555);
+    const auto outcome = testsupport::AsUnprivileged([&] {
+        try {
+            SaveEMATConfigsToFile(ecf_, table, {});
+            return std::pair{true, std::string()};
+        } catch (const ConfigFileError& error) {
+            return std::pair{false, std::string(error.what())};
+        }
+    });
+    ::chmod(folder_.path().c_str(), 0755);
+    ASSERT_TRUE(outcome.ran);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, ecf_.string() +
+                                ": cannot be saved: no temporary file can be made beside it: "
+                                "Permission denied");
+
+    // Onto a folder.
+    const fs::path folder = folder_.path() / "folder.ecf";
+    fs::create_directory(folder);
+    try {
+        SaveEMATConfigsToFile(folder, table, {});
+        ADD_FAILURE() << "saved onto a folder";
+    } catch (const ConfigFileError& error) {
+        EXPECT_EQ(error.FileName(), folder.string());
+        EXPECT_EQ(error.Reason(), "cannot be saved: it is a folder");
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    // A value that cannot be written stops the save before the disk is touched.
+    table[19].StartGain = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(SaveEMATConfigsToFile(ecf_, table, {}), RangeError);
+
+    EXPECT_EQ(readFile(ecf_), old);
+    EXPECT_EQ(entriesIn(folder_.path()), 2u);
+}
+
+} // namespace

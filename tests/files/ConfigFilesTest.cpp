@@ -1,0 +1,371 @@
+#include "files/ConfigFiles.h"
+#include "ConfigFileLines.h"
+#include "files/ConfigFileError.h"
+#include "model/ConfigsUtilsUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines ematExample{"EMAT_NAME ->",
+                        "68",
+                        "69",
+                        "70",
+                        "95",
+                        "69",
+                        "77",
+                        "65",
+                        "84",
+                        "EMAT_DELAY:440",
+                        "EMAT_LOW_LIMIT:320",
+                        "EMAT_STARTING_GAIN:40000"};
+const Lines materialExample{"MATERIAL_NAME ->",
+                            "68",
+                            "69",
+                            "70",
+                            "95",
+                            "77",
+                            "65",
+                            "84",
+                            "69",
+                            "82",
+                            "32",
+                            "US_VELOCITY:3240",
+                            "US_VELOCITY_INCH:128"};
+
+Lines header(int count, const TConfigsVersions& versions) {
+    return {"PROGRAM NAME:QEL_EMAT",
+            "PROGRAM MAJOR VERSION:1",
+            "PROGRAM MINOR VERSION:0",
+            "CONFIGS QUANTITY:" + std::to_string(count),
+            "CONFIGS MAJOR VERSION:" + std::to_string(versions.ConfigsMajorVersion),
+            "CONFIGS MINOR VERSION:" + std::to_string(versions.ConfigsMinorVersion),
+            "CONFIGS CONF LOCAL VERSION:" + std::to_string(versions.ConfigsLocalVersion)};
+}
+
+Lines defaultEmatFile() {
+    TEMATConfigs table;
+    return SplitLines(EMATConfigsFileText(table, {}));
+}
+
+Lines defaultMaterialFile() {
+    TMaterialConfigs table;
+    return SplitLines(MaterialConfigsFileText(table, {}));
+}
+
+// Tables that a load must visibly change or visibly leave alone: no record
+// holds the defaults and none is marked changed.
+struct Loaded {
+    TEMATConfigs emat;
+    TMaterialConfigs material;
+    TConfigsVersions versions{7, 8, 9};
+
+    Loaded() {
+        for (std::size_t i = 0; i < emat.size(); ++i) {
+            emat[i].Name = "OLD " + std::to_string(i + 1);
+            emat[i].Delay = 0.5 + static_cast<double>(i) / 100;
+            emat[i].LowLimit = 0.1;
+            emat[i].StartGain = 33;
+        }
+        for (std::size_t i = 0; i < material.size(); ++i) {
+            material[i].Name = "OLD " + std::to_string(i + 1);
+            material[i].Velocity = static_cast<std::uint16_t>(2000 + i);
+            material[i].CheckParameters();
+        }
+    }
+    // Everything a load may change, as file text.
+    std::string ematText() {
+        TEMATConfigs copy = emat;
+        std::string text = EMATConfigsFileText(copy, versions);
+        for (const auto& record : emat) {
+            text += record.Changed ? '*' : '-';
+        }
+        return text;
+    }
+    std::string materialText() {
+        TMaterialConfigs copy = material;
+        std::string text = MaterialConfigsFileText(copy, versions);
+        for (const auto& record : material) {
+            text += record.Changed ? '*' : '-';
+        }
+        return text;
+    }
+
+    bool readEmat(const Lines& lines) {
+        const std::string text = JoinLines(lines);
+        TextFileReader in("file.ecf", text);
+        return ReadEMATConfigs(in, emat, versions);
+    }
+    bool readMaterial(const Lines& lines) {
+        const std::string text = JoinLines(lines);
+        TextFileReader in("file.mcf", text);
+        return ReadMaterialConfigs(in, material, versions);
+    }
+};
+
+TEST(ConfigFilesTextTest, DefaultTablesGiveTheKnownBlocksLineByLine) {
+    const TConfigsVersions versions{1, 2, 255};
+    Lines expected = header(20, versions);
+    for (int n = 0; n < 20; ++n) {
+        expected.insert(expected.end(), ematExample.begin(), ematExample.end());
+    }
+    TEMATConfigs emat;
+    const std::string ematText = EMATConfigsFileText(emat, versions);
+    EXPECT_EQ(ematText, JoinLines(expected));
+    EXPECT_EQ(SplitLines(ematText).size(), 247u);
+
+    expected = header(60, versions);
+    for (int n = 0; n < 60; ++n) {
+        expected.insert(expected.end(), materialExample.begin(), materialExample.end());
+    }
+    TMaterialConfigs material;
+    const std::string materialText = MaterialConfigsFileText(material, versions);
+    EXPECT_EQ(materialText, JoinLines(expected));
+    EXPECT_EQ(SplitLines(materialText).size(), 787u);
+}
+
+TEST(ConfigFilesTextTest, ATableComesBackAsItWasWrittenWithChangedSet) {
+    Loaded source;
+    source.emat[0].Name = "\xDD\xCC\xC0\xCF \xB9"
+                          "1 "; // "ЭМАП №1 ", a trailing space
+    source.emat[1].Name = "AB      ";
+    source.emat[2].LowLimit = 0;
+    source.emat[3].Delay = 0.74;
+    source.material[59].Name = "\xD1\xD2\xC0\xCB\xDC     "; // "СТАЛЬ" and five spaces
+    source.material[58].Velocity = 9999;
+    source.material[58].CheckParameters();
+    source.emat[4].Changed = source.material[5].Changed = true;
+    source.versions = {3, 0, 255};
+    TEMATConfigs emat = source.emat;
+    TMaterialConfigs material = source.material;
+
+    Loaded target;
+    ASSERT_TRUE(target.readEmat(SplitLines(EMATConfigsFileText(emat, source.versions))));
+    ASSERT_TRUE(
+        target.readMaterial(SplitLines(MaterialConfigsFileText(material, source.versions))));
+
+    for (auto& record : source.emat) {
+        record.Name = PaddedName(record.Name, 8);
+        record.Changed = true;
+    }
+    for (auto& record : source.material) {
+        record.Name = PaddedName(record.Name, 10);
+        record.Changed = true;
+    }
+    EXPECT_EQ(target.ematText(), source.ematText());
+    EXPECT_EQ(target.materialText(), source.materialText());
+    EXPECT_EQ(target.emat[0].Name, "\xDD\xCC\xC0\xCF \xB9"
+                                   "1 ");
+    EXPECT_EQ(target.material[59].Name, "\xD1\xD2\xC0\xCB\xDC     ");
+    EXPECT_EQ(target.emat[3].Delay, 0.74);
+    EXPECT_EQ(target.material[58].VelocityInch, TMaterialConfig::VelocityInchHigh);
+}
+
+TEST(ConfigFilesTextTest, AFileOfDefaultsSetsChangedAndNothingElse) {
+    TEMATConfigs table;
+    TConfigsVersions versions;
+    const std::string file = JoinLines(defaultEmatFile());
+    TextFileReader in("defaults.ecf", file);
+    ASSERT_TRUE(ReadEMATConfigs(in, table, versions));
+    for (const auto& record : table) {
+        EXPECT_TRUE(record.Changed);
+        EXPECT_EQ(record.Name, "DEF_EMAT");
+        EXPECT_EQ(record.Delay, 0.44);
+        EXPECT_EQ(record.LowLimit, 0.32);
+        EXPECT_EQ(record.StartGain, 40);
+    }
+    EXPECT_EQ(versions, TConfigsVersions{});
+}
+
+TEST(ConfigFilesTextTest, OnlyTheTextAfterTheFirstColonOfLineOneIsChecked) {
+    const struct {
+        const char* line;
+        bool accepted;
+    } cases[] = {
+        {"PROGRAM NAME:QEL_EMAT", true},
+        {"anything:QEL_EMAT", true},
+        {"QEL_EMAT", true},
+        {":QEL_EMAT", true},
+        {"PROGRAM NAME: QEL_EMAT", false},
+        {"PROGRAM NAME:QEL_EMAT ", false},
+        {"PROGRAM NAME:qel_emat", false},
+        {"PROGRAM NAME:QEL_EMAT:", false},
+        {"PROGRAM NAME:QEL", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        Loaded loaded;
+        const std::string before = loaded.ematText();
+        Lines file = defaultEmatFile();
+        file[0] = c.line;
+        EXPECT_EQ(loaded.readEmat(file), c.accepted) << c.line;
+        EXPECT_EQ(loaded.ematText() == before, !c.accepted) << c.line;
+    }
+}
+
+TEST(ConfigFilesTextTest, LineEndsMayBeLfButNotCrAlone) {
+    const std::string crLf = JoinLines(defaultMaterialFile());
+    std::string lf, cr;
+    for (const char c : crLf) {
+        if (c != '\r') {
+            lf += c;
+        }
+        if (c != '\n') {
+            cr += c;
+        }
+    }
+    Loaded fromLf, fromCrLf, fromCr;
+    TextFileReader lfIn("lf.mcf", lf), crLfIn("crlf.mcf", crLf), crIn("cr.mcf", cr);
+    EXPECT_TRUE(ReadMaterialConfigs(lfIn, fromLf.material, fromLf.versions));
+    EXPECT_TRUE(ReadMaterialConfigs(crLfIn, fromCrLf.material, fromCrLf.versions));
+    EXPECT_EQ(fromLf.materialText(), fromCrLf.materialText());
+    // With every CR dropped the file is one line, whose name is wrong.
+    const std::string before = fromCr.materialText();
+    EXPECT_FALSE(ReadMaterialConfigs(crIn, fromCr.material, fromCr.versions));
+    EXPECT_EQ(fromCr.materialText(), before);
+}
+
+TEST(ConfigFilesTextTest, TheCountSaysHowManyBlocksAreRead) {
+    for (const int count : {0, 3, 20}) {
+        Loaded loaded;
+        const Loaded untouched;
+        Lines file = defaultEmatFile();
+        file[3] = "CONFIGS QUANTITY:" + std::to_string(count);
+        file[4] = "CONFIGS MAJOR VERSION:4";
+        file[6] = "5"; // a version line without a colon is taken whole
+        // Lines after the last block read are not looked at.
+        file.insert(file.begin() + 7 + 12 * count, {"garbage", "x"});
+        ASSERT_TRUE(loaded.readEmat(file)) << count;
+        EXPECT_EQ(loaded.versions, (TConfigsVersions{4, 0, 5}));
+        for (int n = 0; n < 20; ++n) {
+            const bool read = n < count;
+            EXPECT_EQ(loaded.emat[n].Changed, read) << count << " " << n;
+            EXPECT_EQ(loaded.emat[n].Name, read ? "DEF_EMAT" : untouched.emat[n].Name);
+            EXPECT_EQ(loaded.emat[n].Delay, read ? 0.44 : untouched.emat[n].Delay);
+        }
+    }
+}
+
+enum class Loader { Emat, Material };
+
+struct FailureCase {
+    const char* name;
+    Loader loader;
+    std::function<Lines()> file;
+    int line;
+    std::string reason;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+Lines ematWith(std::size_t line, const std::string& text) {
+    Lines file = defaultEmatFile();
+    file.at(line - 1) = text;
+    return file;
+}
+
+Lines materialWith(std::size_t line, const std::string& text) {
+    Lines file = defaultMaterialFile();
+    file.at(line - 1) = text;
+    return file;
+}
+
+class ConfigFilesFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ConfigFilesFailureTest, StopsAtTheRightLineAndChangesNothing) {
+    const FailureCase& c = GetParam();
+    Loaded loaded;
+    const std::string ematBefore = loaded.ematText();
+    const std::string materialBefore = loaded.materialText();
+    const std::string fileName = c.loader == Loader::Emat ? "file.ecf" : "file.mcf";
+    try {
+        if (c.loader == Loader::Emat) {
+            loaded.readEmat(c.file());
+        } else {
+            loaded.readMaterial(c.file());
+        }
+        ADD_FAILURE() << "the load went through";
+    } catch (const ConfigFileError& error) {
+        EXPECT_EQ(error.Line(), c.line);
+        EXPECT_EQ(error.Reason(), c.reason);
+        EXPECT_EQ(error.what(), fileName + ": line " + std::to_string(c.line) + ": " + c.reason);
+    }
+    EXPECT_EQ(loaded.ematText(), ematBefore);
+    EXPECT_EQ(loaded.materialText(), materialBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ConfigFilesFailureTest,
+    testing::Values(
+        FailureCase{"NameCodeNotANumber", Loader::Emat, [] { return ematWith(9, "x7"); }, 9,
+                    "\"x7\" is not a whole number"},
+        FailureCase{"NameCodeIsTheWholeLine", Loader::Emat, [] { return ematWith(21, "CODE:65"); },
+                    21, "\"CODE:65\" is not a whole number"},
+        FailureCase{"NameCodeAbove255", Loader::Emat, [] { return ematWith(16, "256"); }, 16,
+                    "\"256\" is outside 0..255, the range of a name code"},
+        FailureCase{"NameCodeBelow0InTheLastBlock", Loader::Material,
+                    [] { return materialWith(787 - 12 + 10, "-1"); }, 785,
+                    "\"-1\" is outside 0..255, the range of a name code"},
+        FailureCase{"CountNotANumber", Loader::Emat,
+                    [] { return ematWith(4, "CONFIGS QUANTITY:many"); }, 4,
+                    "\"many\" is not a whole number"},
+        FailureCase{"CountAbove65535", Loader::Material,
+                    [] { return materialWith(4, "CONFIGS QUANTITY:65536"); }, 4,
+                    "\"65536\" is outside 0..65535, the range of the configs quantity"},
+        FailureCase{"CountBelow0", Loader::Emat, [] { return ematWith(4, "CONFIGS QUANTITY:-1"); },
+                    4, "\"-1\" is outside 0..65535, the range of the configs quantity"},
+        FailureCase{"EmptyVersion", Loader::Emat,
+                    [] { return ematWith(5, "CONFIGS MAJOR VERSION:"); }, 5,
+                    "\"\" is not a whole number"},
+        FailureCase{"VersionWithABlank", Loader::Material,
+                    [] { return materialWith(6, "CONFIGS MINOR VERSION: 1"); }, 6,
+                    "\" 1\" is not a whole number"},
+        FailureCase{"VersionAbove255", Loader::Emat,
+                    [] { return ematWith(7, "CONFIGS CONF LOCAL VERSION:256"); }, 7,
+                    "\"256\" is outside 0..255, the range of a configs version"},
+        FailureCase{"VelocityAbove65535", Loader::Material,
+                    [] { return materialWith(19, "US_VELOCITY:65536"); }, 19,
+                    "\"65536\" is outside 0..65535, the range of a velocity"},
+        FailureCase{"VelocityBelow0", Loader::Material,
+                    [] { return materialWith(7 + 13 * 30 + 12, "US_VELOCITY:-1"); }, 409,
+                    "\"-1\" is outside 0..65535, the range of a velocity"},
+        FailureCase{"CountAboveTheTableAfterItsBlocks", Loader::Emat,
+                    [] { return ematWith(4, "CONFIGS QUANTITY:21"); }, 4,
+                    "21 configs, more than the 20 the table holds"},
+        FailureCase{"CountAboveTheTableOfMaterials", Loader::Material,
+                    [] { return materialWith(4, "CONFIGS QUANTITY:65535"); }, 4,
+                    "65535 configs, more than the 60 the table holds"},
+        FailureCase{"AnErrorInTheLastBlockComesFirst", Loader::Emat,
+                    [] {
+                        Lines file = ematWith(4, "CONFIGS QUANTITY:21");
+                        file.at(246 - 1 - 3) = "z";
+                        return file;
+                    },
+                    243, "\"z\" is not a whole number"},
+        FailureCase{"TruncatedFileReadsEmptyLines", Loader::Emat,
+                    [] {
+                        Lines file = defaultEmatFile();
+                        file.resize(100);
+                        return file;
+                    },
+                    105, "\"\" is not a whole number"},
+        FailureCase{"Char26EndsTheFile", Loader::Emat,
+                    [] {
+                        return ematWith(50, "\x1A"
+                                            "68");
+                    },
+                    50, "\"\" is not a whole number"},
+        FailureCase{"MaterialFileToTheEmatLoad", Loader::Emat, defaultMaterialFile, 21,
+                    "\"MATERIAL_NAME ->\" is not a whole number"},
+        FailureCase{"EmatFileToTheMaterialLoad", Loader::Material, defaultEmatFile, 17,
+                    "\"EMAT_DELAY:440\" is not a whole number"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+} // namespace

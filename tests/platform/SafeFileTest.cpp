@@ -1,0 +1,207 @@
+#include "platform/SafeFile.h"
+
+#include "support/AsUnprivileged.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SafeWriteResult;
+using platform::WriteFileSafely;
+
+const std::string oldContents = "PROGRAM NAME:QEL_EMAT\r\nold\r\n";
+
+std::string newContents() {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) {
+        bytes += static_cast<char>('a' + i % 26);
+    }
+    return bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A write that takes at most `limit` bytes in all and then fails as a full
+// disk does.
+platform::WriteFunction failingAfter(std::size_t limit) {
+    return [limit, taken = std::size_t{0}](int fd, const void* data,
+                                           std::size_t size) mutable -> ssize_t {
+        if (taken >= limit) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t now = std::min(size, limit - taken);
+        taken += now;
+        return ::write(fd, data, now);
+    };
+}
+
+class SafeFileTest : public testing::Test {
+protected:
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testsupport::TemporaryFolder temporary_;
+    const fs::path folder_ = temporary_.path();
+    const fs::path target_ = folder_ / "table.ecf";
+};
+
+TEST_F(SafeFileTest, ANewFileTakesTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        fs::remove(target_);
+        const mode_t previous = ::umask(mask);
+        const SafeWriteResult result = WriteFileSafely(target_, newContents());
+        ::umask(previous);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(readFile(target_), newContents());
+        EXPECT_EQ(modeOf(target_), 0666 & ~mask);
+        EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
+    }
+}
+
+TEST_F(SafeFileTest, AReplacedFileKeepsItsPermissions) {
+    writeFile(target_, oldContents, 0640);
+    const SafeWriteResult result = WriteFileSafely(target_, newContents());
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readFile(target_), newContents());
+    EXPECT_EQ(modeOf(target_), 0640);
+    EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
+}
+
+TEST_F(SafeFileTest, ShortAndInterruptedWritesStillWriteEverything) {
+    int calls = 0;
+    const auto trickle = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(fd, data, std::min<std::size_t>(size, 7));
+    };
+    const SafeWriteResult result = WriteFileSafely(target_, newContents(), trickle);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readFile(target_), newContents());
+}
+
+TEST_F(SafeFileTest, ALinkStaysAndTheFileItLeadsToIsReplaced) {
+    fs::create_directory(folder_ / "real");
+    const fs::path real = folder_ / "real" / "table.ecf";
+    fs::create_symlink("real/table.ecf", target_);
+
+    // A link whose file does not exist yet creates that file.
+    SafeWriteResult result = WriteFileSafely(target_, oldContents);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readFile(real), oldContents);
+
+    ::chmod(real.c_str(), 0600);
+    result = WriteFileSafely(target_, newContents());
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(fs::is_symlink(target_));
+    EXPECT_EQ(readFile(real), newContents());
+    EXPECT_EQ(modeOf(real), 0600);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
+}
+
+enum class Obstacle { WriteFails, TargetIsAFolder, TargetIsAPipe, ReadOnlyFolder, ReadOnlyFile };
+
+struct FailureCase {
+    const char* name;
+    Obstacle obstacle;
+    std::size_t bytesBeforeFailure; // WriteFails only
+    const char* error;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SafeFileFailureTest : public SafeFileTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SafeFileFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
+    const FailureCase& c = GetParam();
+    SafeWriteResult result;
+    switch (c.obstacle) {
+    case Obstacle::WriteFails:
+        writeFile(target_, oldContents, 0644);
+        result = WriteFileSafely(target_, newContents(), failingAfter(c.bytesBeforeFailure));
+        break;
+    case Obstacle::TargetIsAFolder:
+        fs::create_directory(target_);
+        writeFile(target_ / "inside", oldContents, 0644);
+        result = WriteFileSafely(target_, newContents());
+        break;
+    case Obstacle::TargetIsAPipe:
+        ASSERT_EQ(::mkfifo(target_.c_str(), 0644), 0);
+        result = WriteFileSafely(target_, newContents());
+        break;
+    case Obstacle::ReadOnlyFolder:
+    case Obstacle::ReadOnlyFile: {
+        // Only the obstacle stops the write: the other one is wide open.
+        const bool folderLocked = c.obstacle == Obstacle::ReadOnlyFolder;
+        writeFile(target_, oldContents, folderLocked ? 0666 : 0444);
+        ::chmod(folder_.c_str(), folderLocked ? 0555 : 0777);
+        const auto outcome = testsupport::AsUnprivileged([this] {
+            const SafeWriteResult r = WriteFileSafely(target_, newContents());
+            return std::pair{r.ok, r.error};
+        });
+        ASSERT_TRUE(outcome.ran) << "the write could not be run as an ordinary user";
+        result = {outcome.ok, outcome.text};
+        ::chmod(folder_.c_str(), 0755);
+        break;
+    }
+    }
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
+    if (fs::is_regular_file(target_)) {
+        EXPECT_EQ(readFile(target_), oldContents);
+    }
+    if (c.obstacle == Obstacle::TargetIsAFolder) {
+        EXPECT_EQ(readFile(target_ / "inside"), oldContents);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SafeFileFailureTest,
+    testing::Values(
+        FailureCase{"FullDiskAtOnce", Obstacle::WriteFails, 0, "No space left on device"},
+        FailureCase{"FullDiskAfterOneByte", Obstacle::WriteFails, 1, "No space left on device"},
+        FailureCase{"FullDiskHalfWay", Obstacle::WriteFails, 2500, "No space left on device"},
+        FailureCase{"TargetIsAFolder", Obstacle::TargetIsAFolder, 0, "it is a folder"},
+        FailureCase{"TargetIsAPipe", Obstacle::TargetIsAPipe, 0, "not a regular file"},
+        FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, 0, "Permission denied"},
+        FailureCase{"ReadOnlyFile", Obstacle::ReadOnlyFile, 0, "Permission denied"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+} // namespace
