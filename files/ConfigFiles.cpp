@@ -33,7 +33,8 @@ template <typename Table> std::string tableText(Table& table, const TConfigsVers
 }
 
 template <typename Table>
-bool readTable(TextFileReader& in, Table& table, TConfigsVersions& versions) {
+bool readTable(TextFileReader& in, Table& table, TConfigsVersions& versions,
+               TValueRepairs* repairs) {
     // Exact: no blanks trimmed, case kept.
     if (TextAfterColon(in.ReadLine()) != programName) {
         return false;
@@ -52,9 +53,10 @@ bool readTable(TextFileReader& in, Table& table, TConfigsVersions& versions) {
 
     // Records the file does not reach keep what they held.
     Table copy = table;
+    TValueRepairs repaired;
     const auto blocks = std::min<std::size_t>(static_cast<std::size_t>(count), copy.size());
     for (std::size_t n = 0; n < blocks; ++n) {
-        ReadFromText(copy[n], in);
+        ReadFromText(copy[n], in, &repaired);
     }
     // Only after the table's own blocks, so an error inside them is the one
     // reported.
@@ -66,6 +68,9 @@ bool readTable(TextFileReader& in, Table& table, TConfigsVersions& versions) {
     static_assert(std::is_nothrow_swappable_v<typename Table::value_type>);
     table.swap(copy); // cannot throw, so the table is never half replaced
     versions = read;
+    if (repairs != nullptr) {
+        *repairs = std::move(repaired);
+    }
     return true;
 }
 
@@ -79,9 +84,10 @@ void saveTable(const std::string& fileName, Table& table, const TConfigsVersions
 }
 
 template <typename Table>
-bool loadTable(const std::string& fileName, Table& table, TConfigsVersions& versions) {
+bool loadTable(const std::string& fileName, Table& table, TConfigsVersions& versions,
+               TValueRepairs* repairs) {
     TextFileReader in(fileName);
-    return readTable(in, table, versions);
+    return readTable(in, table, versions, repairs);
 }
 
 } // namespace
@@ -92,11 +98,13 @@ std::string EMATConfigsFileText(TEMATConfigs& table, const TConfigsVersions& ver
 std::string MaterialConfigsFileText(TMaterialConfigs& table, const TConfigsVersions& versions) {
     return tableText(table, versions);
 }
-bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions) {
-    return readTable(in, table, versions);
+bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions,
+                     TValueRepairs* repairs) {
+    return readTable(in, table, versions, repairs);
 }
-bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table, TConfigsVersions& versions) {
-    return readTable(in, table, versions);
+bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table, TConfigsVersions& versions,
+                         TValueRepairs* repairs) {
+    return readTable(in, table, versions, repairs);
 }
 
 void SaveEMATConfigsToFile(const std::string& fileName, TEMATConfigs& table,
@@ -108,10 +116,10 @@ void SaveMaterialConfigsToFile(const std::string& fileName, TMaterialConfigs& ta
     saveTable(fileName, table, versions);
 }
 bool LoadEMATConfigsFromFile(const std::string& fileName, TEMATConfigs& table,
-                             TConfigsVersions& versions) {
-    return loadTable(fileName, table, versions);
+                             TConfigsVersions& versions, TValueRepairs* repairs) {
+    return loadTable(fileName, table, versions, repairs);
 }
 bool LoadMaterialConfigsFromFile(const std::string& fileName, TMaterialConfigs& table,
-                                 TConfigsVersions& versions) {
-    return loadTable(fileName, table, versions);
+                                 TConfigsVersions& versions, TValueRepairs* repairs) {
+    return loadTable(fileName, table, versions, repairs);
 }

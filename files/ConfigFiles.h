@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/TextFileReader.h"
+#include "files/ValueRepair.h"
 #include "model/ConfigTables.h"
 
 #include <string>
@@ -19,13 +20,17 @@ void SaveEMATConfigsToFile(const std::string& fileName, TEMATConfigs& table,
                            const TConfigsVersions& versions);
 void SaveMaterialConfigsToFile(const std::string& fileName, TMaterialConfigs& table,
                                const TConfigsVersions& versions);
+// A load that returns true lists in `repairs`, when given, the values it
+// had to replace by their defaults.
 bool LoadEMATConfigsFromFile(const std::string& fileName, TEMATConfigs& table,
-                             TConfigsVersions& versions);
+                             TConfigsVersions& versions, TValueRepairs* repairs = nullptr);
 bool LoadMaterialConfigsFromFile(const std::string& fileName, TMaterialConfigs& table,
-                                 TConfigsVersions& versions);
+                                 TConfigsVersions& versions, TValueRepairs* repairs = nullptr);
 
 // The same without the disk: a whole file's bytes, and a load from a reader.
 std::string EMATConfigsFileText(TEMATConfigs& table, const TConfigsVersions& versions);
 std::string MaterialConfigsFileText(TMaterialConfigs& table, const TConfigsVersions& versions);
-bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions);
-bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table, TConfigsVersions& versions);
+bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions,
+                     TValueRepairs* repairs = nullptr);
+bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table, TConfigsVersions& versions,
+                         TValueRepairs* repairs = nullptr);

@@ -10,8 +10,8 @@ std::string_view TextAfterColon(std::string_view line) {
     return colon == std::string_view::npos ? line : line.substr(colon + 1);
 }
 
-std::int32_t ReadNumber(TextFileReader& in, LinePart part, const NumberRange& range,
-                        std::optional<std::int32_t> fallback) {
+LineNumber ReadNumberLine(TextFileReader& in, LinePart part, const NumberRange& range,
+                          std::optional<std::int32_t> fallback) {
     const std::string line = in.ReadLine();
     const std::string_view text = part == LinePart::AfterColon ? TextAfterColon(line) : line;
     const std::optional<std::int32_t> read = TextToInteger(text);
@@ -23,5 +23,10 @@ std::int32_t ReadNumber(TextFileReader& in, LinePart part, const NumberRange& ra
         in.Fail(QuotedFileText(text) + " is outside " + std::to_string(range.low) + ".." +
                 std::to_string(range.high) + ", the range of " + std::string(range.what));
     }
-    return value;
+    return {value, read.has_value(), in.LineNumber(), std::string(text)};
+}
+
+std::int32_t ReadNumber(TextFileReader& in, LinePart part, const NumberRange& range,
+                        std::optional<std::int32_t> fallback) {
+    return ReadNumberLine(in, part, range, fallback).value;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Reading the numbers of a config file's lines. A number is an optional sign
@@ -25,7 +26,17 @@ struct NumberRange {
     std::string_view what; // names the value in the error
 };
 
+// One line's number and where it came from.
+struct LineNumber {
+    std::int32_t value = 0;
+    bool converted = false; // false: `value` is the fallback
+    int line = 0;
+    std::string text; // the text the number was read from
+};
+
 // Reads the next line's number; a line that does not convert stops the load
 // unless `fallback` is given, and a number outside `range` always does.
+LineNumber ReadNumberLine(TextFileReader& in, LinePart part, const NumberRange& range,
+                          std::optional<std::int32_t> fallback = std::nullopt);
 std::int32_t ReadNumber(TextFileReader& in, LinePart part, const NumberRange& range,
                         std::optional<std::int32_t> fallback = std::nullopt);

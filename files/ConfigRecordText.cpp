@@ -42,8 +42,21 @@ std::string readName(std::span<std::uint8_t> places, TextFileReader& in) {
     return AnsiUpperCase(name);
 }
 
-double readScaled(TextFileReader& in) {
-    return ReadNumber(in, LinePart::AfterColon, {}, unreadableScaled) / 1000.0;
+LineNumber readScaled(TextFileReader& in) {
+    return ReadNumberLine(in, LinePart::AfterColon, {}, unreadableScaled);
+}
+
+// Notes a value that its field could not keep: one that did not convert, or
+// one that `kept` says the record's repair replaced.
+void noteRepair(TValueRepairs* repairs, const LineNumber& read, bool kept, std::string_view field,
+                std::int64_t used) {
+    if (repairs != nullptr && (!read.converted || !kept)) {
+        repairs->push_back({read.line, std::string(field), read.text, !read.converted, used});
+    }
+}
+
+std::int64_t asWritten(double value) {
+    return ScaledRound(1000, value, 0, 1000000, "default");
 }
 
 } // namespace
@@ -63,21 +76,33 @@ void WriteToText(TMaterialConfig& record, TextFileWriter& out) {
     writeScaled("US_VELOCITY_INCH:", record.VelocityInch, "material VelocityInch", out);
 }
 
-void ReadFromText(TEMATConfig& record, TextFileReader& in) {
+void ReadFromText(TEMATConfig& record, TextFileReader& in, TValueRepairs* repairs) {
     in.ReadLine();
     record.Name = readName(std::span(record.NameBytes).first(TEMATConfig::NamePlaces), in);
-    record.Delay = readScaled(in);
-    record.LowLimit = readScaled(in);
-    record.StartGain = readScaled(in);
+    const LineNumber delay = readScaled(in);
+    const LineNumber lowLimit = readScaled(in);
+    const LineNumber startGain = readScaled(in);
+    record.Delay = delay.value / 1000.0;
+    record.LowLimit = lowLimit.value / 1000.0;
+    record.StartGain = startGain.value / 1000.0;
     record.Changed = true;
     record.CheckParameters();
+    noteRepair(repairs, delay, TEMATConfig::DelayInRange(delay.value / 1000.0), "EMAT_DELAY",
+               asWritten(TEMATConfig::DelayDefault));
+    noteRepair(repairs, lowLimit, TEMATConfig::LowLimitInRange(lowLimit.value / 1000.0),
+               "EMAT_LOW_LIMIT", asWritten(TEMATConfig::LowLimitDefault));
+    noteRepair(repairs, startGain, TEMATConfig::StartGainInRange(startGain.value / 1000.0),
+               "EMAT_STARTING_GAIN", asWritten(TEMATConfig::StartGainDefault));
 }
 
-void ReadFromText(TMaterialConfig& record, TextFileReader& in) {
+void ReadFromText(TMaterialConfig& record, TextFileReader& in, TValueRepairs* repairs) {
     in.ReadLine();
     record.Name = readName(std::span(record.NameBytes).first(TMaterialConfig::NamePlaces), in);
-    record.Velocity = static_cast<std::uint16_t>(ReadNumber(in, LinePart::AfterColon, velocity, 0));
-    record.VelocityInch = readScaled(in);
+    const LineNumber velocityLine = ReadNumberLine(in, LinePart::AfterColon, velocity, 0);
+    record.Velocity = static_cast<std::uint16_t>(velocityLine.value);
+    record.VelocityInch = readScaled(in).value / 1000.0;
+    const bool kept = TMaterialConfig::VelocityInRange(record.Velocity);
     record.CheckParameters();
     record.Changed = true;
+    noteRepair(repairs, velocityLine, kept, "US_VELOCITY", TMaterialConfig::VelocityDefault);
 }

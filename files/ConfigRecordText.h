@@ -2,6 +2,7 @@
 
 #include "files/TextFileReader.h"
 #include "files/TextFileWriter.h"
+#include "files/ValueRepair.h"
 #include "model/MaterialConfigUnit.h"
 #include "model/ProbeConfigUnit.h"
 
@@ -14,7 +15,8 @@
 void WriteToText(TEMATConfig& record, TextFileWriter& out);
 void WriteToText(TMaterialConfig& record, TextFileWriter& out);
 
-void ReadFromText(TEMATConfig& record, TextFileReader& in);
+// Values the load had to replace are noted in `repairs` when it is given.
+void ReadFromText(TEMATConfig& record, TextFileReader& in, TValueRepairs* repairs = nullptr);
 // The in/us line is read but never kept: CheckParameters derives it from
-// the velocity again.
-void ReadFromText(TMaterialConfig& record, TextFileReader& in);
+// the velocity again, and that is not noted as a repair.
+void ReadFromText(TMaterialConfig& record, TextFileReader& in, TValueRepairs* repairs = nullptr);

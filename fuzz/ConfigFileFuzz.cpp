@@ -38,7 +38,7 @@ void checkReader(std::string_view bytes, Read read, Text text) {
     bool loaded = false;
     try {
         TextFileReader in("input", bytes);
-        loaded = read(in, table, versions);
+        loaded = read(in, table, versions, nullptr);
     } catch (const ConfigFileError&) {
         require(text(table, versions) == before, "a failed load changes nothing");
         return;
@@ -54,7 +54,9 @@ void checkReader(std::string_view bytes, Read read, Text text) {
     Table again;
     TConfigsVersions againVersions;
     TextFileReader in("written", written);
-    require(read(in, again, againVersions), "a written file loads");
+    TValueRepairs repairs;
+    require(read(in, again, againVersions, &repairs), "a written file loads");
+    require(repairs.empty(), "a written file needs no repair");
     require(text(again, againVersions) == written, "a written file loads back as it was");
 }
 

@@ -369,3 +369,76 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+TEST(ValueRepairTest, ALoadNamesEachValueItHadToReplace) {
+    Lines ematLines = defaultEmatFile();
+    ematLines[7 + 9] = "EMAT_DELAY:abc";               // line 17, record 1
+    ematLines[7 + 11] = "EMAT_STARTING_GAIN:45000";    // line 19, record 1
+    ematLines[7 + 12 + 10] = "EMAT_LOW_LIMIT:480";     // record 2: the top of the range, kept
+    ematLines[7 + 12 * 19 + 10] = "EMAT_LOW_LIMIT:-1"; // line 246, record 20
+    const std::string ematText = JoinLines(ematLines);
+    TextFileReader ematIn("probes.ecf", ematText);
+    TEMATConfigs emat;
+    TConfigsVersions versions;
+    TValueRepairs repairs;
+    ASSERT_TRUE(ReadEMATConfigs(ematIn, emat, versions, &repairs));
+    ASSERT_EQ(repairs.size(), 3u);
+    struct Expected {
+        int line;
+        const char* field;
+        const char* text;
+        bool notNumber;
+        std::int64_t used;
+    };
+    const Expected expected[] = {{17, "EMAT_DELAY", "abc", true, 440},
+                                 {19, "EMAT_STARTING_GAIN", "45000", false, 40000},
+                                 {246, "EMAT_LOW_LIMIT", "-1", false, 320}};
+    for (std::size_t i = 0; i < repairs.size(); ++i) {
+        EXPECT_EQ(repairs[i].line, expected[i].line) << i;
+        EXPECT_EQ(repairs[i].field, expected[i].field) << i;
+        EXPECT_EQ(repairs[i].text, expected[i].text) << i;
+        EXPECT_EQ(repairs[i].notNumber, expected[i].notNumber) << i;
+        EXPECT_EQ(repairs[i].used, expected[i].used) << i;
+    }
+    EXPECT_EQ(emat[1].LowLimit, 0.48);
+
+    Lines materialLines = defaultMaterialFile();
+    materialLines[7 + 13 * 2 + 11] = "US_VELOCITY:999";      // line 45, record 3
+    materialLines[7 + 13 * 3 + 11] = "US_VELOCITY:";         // line 58, record 4
+    materialLines[7 + 13 * 4 + 12] = "US_VELOCITY_INCH:xyz"; // never kept: not a repair
+    const std::string materialText = JoinLines(materialLines);
+    TextFileReader materialIn("metals.mcf", materialText);
+    TMaterialConfigs materials;
+    ASSERT_TRUE(ReadMaterialConfigs(materialIn, materials, versions, &repairs));
+    ASSERT_EQ(repairs.size(), 2u);
+    EXPECT_EQ(repairs[0].line, 45);
+    EXPECT_FALSE(repairs[0].notNumber);
+    EXPECT_EQ(repairs[0].used, 3240);
+    EXPECT_EQ(repairs[1].line, 58);
+    EXPECT_EQ(repairs[1].text, "");
+    EXPECT_TRUE(repairs[1].notNumber);
+}
+
+TEST(ValueRepairTest, AFileAsWrittenNeedsNoRepairAndAFailedLoadReportsNone) {
+    const std::string text = JoinLines(defaultMaterialFile());
+    TextFileReader in("metals.mcf", text);
+    TMaterialConfigs materials;
+    TConfigsVersions versions;
+    TValueRepairs repairs{TValueRepair{}};
+    ASSERT_TRUE(ReadMaterialConfigs(in, materials, versions, &repairs));
+    EXPECT_TRUE(repairs.empty());
+
+    Lines broken = defaultEmatFile();
+    broken[7 + 9] = "EMAT_DELAY:abc";
+    broken[7 + 12 + 3] = "x"; // a name code that does not convert stops the load
+    const std::string brokenText = JoinLines(broken);
+    TextFileReader brokenIn("probes.ecf", brokenText);
+    TEMATConfigs emat;
+    repairs.clear();
+    EXPECT_THROW(ReadEMATConfigs(brokenIn, emat, versions, &repairs), ConfigFileError);
+    EXPECT_TRUE(repairs.empty());
+}
+
+} // namespace
