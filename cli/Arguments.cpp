@@ -1,0 +1,41 @@
+#include "cli/Arguments.h"
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, const OptionSpec& spec) {
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            parsed.positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = argument;
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        if (const auto equals = argument.find('='); equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            inlineValue = argument.substr(equals + 1);
+            hasInlineValue = true;
+        }
+        if (spec.flags.count(name) != 0 && !hasInlineValue) {
+            parsed.flags.insert(name);
+        } else if (spec.valued.count(name) != 0) {
+            if (hasInlineValue) {
+                parsed.values[name] = inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                parsed.values[name] = arguments[++i];
+            } else {
+                parsed.error = name + " needs a value";
+                return parsed;
+            }
+        } else {
+            parsed.error = "unknown option " + name;
+            return parsed;
+        }
+    }
+    return parsed;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// The options a command takes: flags stand alone, valued options take the
+// next argument (or the text after '=').
+struct OptionSpec {
+    std::set<std::string> flags;
+    std::set<std::string> valued;
+};
+
+struct ParsedArguments {
+    std::vector<std::string> positional;
+    std::set<std::string> flags;
+    std::map<std::string, std::string> values;
+    std::string error; // empty when the arguments fit the spec
+
+    bool has(const std::string& flag) const { return flags.count(flag) != 0; }
+    std::string value(const std::string& option, const std::string& otherwise = {}) const {
+        const auto found = values.find(option);
+        return found == values.end() ? otherwise : found->second;
+    }
+};
+
+// Reads `arguments` by `spec`; "--" ends the options.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, const OptionSpec& spec);

@@ -1,0 +1,95 @@
+#include "cli/Csv.h"
+
+std::string CsvField(std::string_view text) {
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) {
+        return std::string(text);
+    }
+    std::string field = "\"";
+    for (const char c : text) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    field += '"';
+    return field;
+}
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+    std::string record;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        record += (i == 0 ? "" : ",") + CsvField(fields[i]);
+    }
+    return record + "\r\n";
+}
+
+CsvTable ParseCsv(std::string_view text) {
+    CsvTable table;
+    std::vector<std::string> row;
+    std::string field;
+    bool inQuotes = false;
+    bool fieldWasQuoted = false;
+    bool rowHasContent = false;
+    auto endField = [&] {
+        row.push_back(field);
+        field.clear();
+        fieldWasQuoted = false;
+    };
+    auto endRow = [&] {
+        endField();
+        if (rowHasContent || row.size() > 1 || !row.front().empty()) {
+            table.rows.push_back(row);
+        }
+        row.clear();
+        rowHasContent = false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuotes) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                inQuotes = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            if (!field.empty() || fieldWasQuoted) {
+                table.error = "row " + std::to_string(table.rows.size() + 1) +
+                              ": a quote inside a field that does not start with one";
+                return table;
+            }
+            inQuotes = true;
+            fieldWasQuoted = true;
+            rowHasContent = true;
+        } else if (c == ',') {
+            endField();
+            rowHasContent = true;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (c == '\r') {
+                ++i;
+            }
+            endRow();
+        } else {
+            if (fieldWasQuoted) {
+                table.error = "row " + std::to_string(table.rows.size() + 1) +
+                              ": text after the closing quote of a field";
+                return table;
+            }
+            field += c;
+        }
+    }
+    if (inQuotes) {
+        table.error = "row " + std::to_string(table.rows.size() + 1) + ": a quote is not closed";
+        return table;
+    }
+    if (!row.empty() || !field.empty() || rowHasContent) {
+        endRow();
+    }
+    return table;
+}

@@ -1,0 +1,76 @@
+#include "cli/TerminalTransferUi.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+namespace {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+extern "C" void onInterrupt(int) {
+    interruptRequested = 1;
+}
+
+} // namespace
+
+TerminalTransferUi::TerminalTransferUi(std::FILE* out, bool terminal, bool fakeClock)
+    : out_(out), terminal_(terminal), fakeClock_(fakeClock) {}
+
+void TerminalTransferUi::CatchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool TerminalTransferUi::Interrupted() {
+    return interruptRequested != 0;
+}
+
+void TerminalTransferUi::ShowProgress(std::string_view caption) {
+    caption_ = caption;
+    shown_ = true;
+    draw(0);
+}
+
+void TerminalTransferUi::SetProgress(int percent) {
+    draw(percent);
+}
+
+void TerminalTransferUi::HideProgress() {
+    if (shown_ && terminal_) {
+        std::fputs("\n", out_);
+    }
+    shown_ = false;
+    std::fflush(out_);
+}
+
+void TerminalTransferUi::draw(int percent) {
+    if (terminal_) {
+        constexpr int width = 30;
+        const int filled = percent * width / 100;
+        std::fprintf(out_, "\r%s [%s%s] %3d%%", caption_.c_str(), std::string(filled, '#').c_str(),
+                     std::string(width - filled, ' ').c_str(), percent);
+    } else {
+        std::fprintf(out_, "%s %d%%\n", caption_.c_str(), percent);
+    }
+    std::fflush(out_);
+}
+
+void TerminalTransferUi::ProcessPendingEvents() {
+    if (Interrupted()) {
+        throw TransferInterrupted();
+    }
+}
+
+void TerminalTransferUi::Wait(int milliseconds) {
+    if (fakeClock_) {
+        std::fprintf(out_, "(pause %d ms)\n", milliseconds);
+        return;
+    }
+    // The gauge needs the whole pause; a signal does not cut it short.
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}

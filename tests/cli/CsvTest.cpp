@@ -1,0 +1,56 @@
+#include "cli/Csv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(CsvTest, FieldsAreQuotedOnlyWhereTheyMustBe) {
+    EXPECT_EQ(CsvField("DEF_EMAT"), "DEF_EMAT");
+    EXPECT_EQ(CsvField("AB      "), "\"AB      \"");
+    EXPECT_EQ(CsvField("A,B"), "\"A,B\"");
+    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+    EXPECT_EQ(CsvField(""), "");
+    EXPECT_EQ(CsvRecord({"1", "AB  ", "0.44"}), "1,\"AB  \",0.44\r\n");
+}
+
+TEST(CsvTest, WhatIsWrittenReadsBack) {
+    const Rows rows{{"number", "name", "delay"},
+                    {"1", "AB      ", "0.44"},
+                    {"2", "A,\"B\"\r\nC", ""},
+                    {"3", "СТАЛЬ", "-1e-3"}};
+    std::string text;
+    for (const auto& row : rows) {
+        text += CsvRecord(row);
+    }
+    const CsvTable table = ParseCsv(text);
+    EXPECT_TRUE(table.error.empty()) << table.error;
+    EXPECT_EQ(table.rows, rows);
+}
+
+TEST(CsvTest, LineEndsAndEmptyLines) {
+    struct Case {
+        const char* text;
+        Rows rows;
+    };
+    for (const Case& c :
+         {Case{"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+          Case{"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+          Case{"a,b\n\n\nc,d\n", {{"a", "b"}, {"c", "d"}}}, Case{"a,,\n", {{"a", "", ""}}},
+          Case{",\n", {{"", ""}}}, Case{"\"\"\n", {{""}}}, Case{"", {}}}) {
+        const CsvTable table = ParseCsv(c.text);
+        EXPECT_TRUE(table.error.empty()) << c.text << ": " << table.error;
+        EXPECT_EQ(table.rows, c.rows) << c.text;
+    }
+}
+
+TEST(CsvTest, MalformedQuotesNameTheirRow) {
+    for (const char* text : {"a,b\nc,\"d\n", "a,b\nx\"y\",z\n", "a,b\n\"x\"y,z\n"}) {
+        const CsvTable table = ParseCsv(text);
+        EXPECT_NE(table.error.find("row 2"), std::string::npos) << text << ": " << table.error;
+    }
+}
+
+} // namespace
