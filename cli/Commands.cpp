@@ -493,7 +493,7 @@ int runCheck(Command& command, const ParsedArguments& args) {
         std::vector<TValueRepair> repairs;
         loadFile<Table>(command, file, &repairs);
         for (const TValueRepair& repair : repairs) {
-            command.c_.out << file << ": " << repairText(repair) << "\n";
+            command.c_.out << repairText(repair) << "\n";
         }
         return repairs.empty() ? ExitSuccess : ExitDifferences;
     });

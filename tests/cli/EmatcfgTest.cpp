@@ -229,9 +229,8 @@ TEST_F(EmatcfgTest, CheckListsTheRepairsAndRefusesWhatCannotLoad) {
     EXPECT_EQ(repaired.exitCode, 1);
     EXPECT_EQ(lines(repaired.out),
               (std::vector<std::string>{
-                  path("edited.ecf") + ": line 17: EMAT_DELAY \"800\" out of range, 440 used",
-                  path("edited.ecf") +
-                      ": line 31: EMAT_STARTING_GAIN \"4O000\" is not a number, 40000 used"}));
+                  "line 17: EMAT_DELAY \"800\" out of range, 440 used",
+                  "line 31: EMAT_STARTING_GAIN \"4O000\" is not a number, 40000 used"}));
 
     text[20] = "6x";
     edited.clear();
