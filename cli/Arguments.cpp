@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
-ParsedArguments ParseArguments(const std::vector<std::string>& arguments, const OptionSpec& spec) {
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
+                               const OptionSpec& accepted) {
     ParsedArguments parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -21,9 +22,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, const 
             inlineValue = argument.substr(equals + 1);
             hasInlineValue = true;
         }
-        if (spec.flags.count(name) != 0 && !hasInlineValue) {
+        if (accepted.flags.count(name) != 0 && !hasInlineValue) {
             parsed.flags.insert(name);
-        } else if (spec.valued.count(name) != 0) {
+        } else if (accepted.valued.count(name) != 0) {
             if (hasInlineValue) {
                 parsed.values[name] = inlineValue;
             } else if (i + 1 < arguments.size()) {

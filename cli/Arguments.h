@@ -16,7 +16,7 @@ struct ParsedArguments {
     std::vector<std::string> positional;
     std::set<std::string> flags;
     std::map<std::string, std::string> values;
-    std::string error; // empty when the arguments fit the spec
+    std::string error; // empty when the arguments are all accepted
 
     bool has(const std::string& flag) const { return flags.count(flag) != 0; }
     std::string value(const std::string& option, const std::string& otherwise = {}) const {
@@ -25,5 +25,6 @@ struct ParsedArguments {
     }
 };
 
-// Reads `arguments` by `spec`; "--" ends the options.
-ParsedArguments ParseArguments(const std::vector<std::string>& arguments, const OptionSpec& spec);
+// Reads `arguments` by the options `accepted`; "--" ends the options.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
+                               const OptionSpec& accepted);

@@ -715,8 +715,8 @@ std::string toolHelp() {
     std::string text =
         "ematcfg: the EMAT and material configuration tables from the command line.\n\n"
         "Usage:\n";
-    for (const CommandSpec& spec : commands()) {
-        text += "  ematcfg " + std::string(spec.usage) + "\n";
+    for (const CommandSpec& entry : commands()) {
+        text += "  ematcfg " + std::string(entry.usage) + "\n";
     }
     text += "\nA file's kind comes from its extension (.ecf EMAT, .mcf materials).\n"
             "Exit codes: 0 success, 1 differences or repairs found, 2 bad usage or\n"
@@ -733,37 +733,37 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
         (arguments.empty() ? context.err : context.out) << toolHelp();
         return arguments.empty() ? ExitUsage : ExitSuccess;
     }
-    const auto spec = std::find_if(commands().begin(), commands().end(),
-                                   [&](const CommandSpec& s) { return arguments[0] == s.name; });
-    if (spec == commands().end()) {
+    const auto entry = std::find_if(commands().begin(), commands().end(),
+                                    [&](const CommandSpec& s) { return arguments[0] == s.name; });
+    if (entry == commands().end()) {
         context.err << "ematcfg: no command \"" << arguments[0] << "\"\n\n" << toolHelp();
         return ExitUsage;
     }
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        context.out << "Usage: ematcfg " << spec->usage << "\n\n" << spec->help;
+        context.out << "Usage: ematcfg " << entry->usage << "\n\n" << entry->help;
         return ExitSuccess;
     }
-    const ParsedArguments parsed = ParseArguments(rest, spec->options);
+    const ParsedArguments parsed = ParseArguments(rest, entry->options);
     std::string usageError = parsed.error;
-    if (usageError.empty() && parsed.positional.size() != spec->positionals) {
-        usageError = "expected " + std::to_string(spec->positionals) + " argument" +
-                     (spec->positionals == 1 ? "" : "s") + ", got " +
+    if (usageError.empty() && parsed.positional.size() != entry->positionals) {
+        usageError = "expected " + std::to_string(entry->positionals) + " argument" +
+                     (entry->positionals == 1 ? "" : "s") + ", got " +
                      std::to_string(parsed.positional.size());
     }
     if (!usageError.empty()) {
-        context.err << "ematcfg " << spec->name << ": " << usageError << "\nUsage: ematcfg "
-                    << spec->usage << "\n";
+        context.err << "ematcfg " << entry->name << ": " << usageError << "\nUsage: ematcfg "
+                    << entry->usage << "\n";
         return ExitUsage;
     }
     Command command(context);
     try {
-        return spec->run(command, parsed);
+        return entry->run(command, parsed);
     } catch (const CommandFailure& failure) {
-        context.err << "ematcfg " << spec->name << ": " << failure.message << "\n";
+        context.err << "ematcfg " << entry->name << ": " << failure.message << "\n";
         return failure.code;
     } catch (const TransferInterrupted&) {
-        context.err << "ematcfg " << spec->name << ": interrupted\n";
+        context.err << "ematcfg " << entry->name << ": interrupted\n";
         return ExitInterrupted;
     }
 }
