@@ -6,6 +6,7 @@
 #include "cli/RecordFields.h"
 #include "cli/TableKind.h"
 #include "cli/TerminalTransferUi.h"
+#include "device/ScopeExit.h"
 #include "device/UsbConnectionsUnit.h"
 #include "files/ConfigFileError.h"
 #include "files/ConfigFiles.h"
@@ -403,10 +404,7 @@ void unmarkWhatTheGaugeHolds(const Command& command, DeviceSession& session, Tab
     using Record = typename Ops::Record;
     TTransferUi& ui = session.ui();
     ui.ShowProgress(command.message(Ops::receiveCaption));
-    struct Hide {
-        TTransferUi& ui;
-        ~Hide() { ui.HideProgress(); }
-    } hide{ui};
+    ScopeExit hidden([&ui] { ui.HideProgress(); });
     for (std::size_t n = 1; n <= table.size(); ++n) {
         Record gauge;
         if (!Ops::Read(session.connection(), gauge, static_cast<std::uint16_t>(n))) {

@@ -1,46 +1,10 @@
 #include "device/UsbConnectionsUnit.h"
 
+#include "device/ScopeExit.h"
+
 #include <algorithm>
 
 namespace {
-
-// Clears Busy however an exchange ends.
-class BusyExchange {
-public:
-    explicit BusyExchange(TUSBDeviceState& state) : state_(state) { state_.Busy = 1; }
-    ~BusyExchange() { state_.Busy = 0; }
-    BusyExchange(const BusyExchange&) = delete;
-    BusyExchange& operator=(const BusyExchange&) = delete;
-
-private:
-    TUSBDeviceState& state_;
-};
-
-// Shows the busy cursor and restores the previous one on every return.
-class BusyCursor {
-public:
-    explicit BusyCursor(TTransferUi& ui) : ui_(ui) { ui_.BeginBusyCursor(); }
-    ~BusyCursor() { ui_.EndBusyCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    TTransferUi& ui_;
-};
-
-// Shows the progress window for a transfer and hides it on every return.
-class ProgressShown {
-public:
-    ProgressShown(TTransferUi& ui, std::string_view caption) : ui_(ui) {
-        ui_.ShowProgress(caption);
-    }
-    ~ProgressShown() { ui_.HideProgress(); }
-    ProgressShown(const ProgressShown&) = delete;
-    ProgressShown& operator=(const ProgressShown&) = delete;
-
-private:
-    TTransferUi& ui_;
-};
 
 bool isSuccess(std::uint8_t result) {
     return result == 1 || result == 5 || result == 7 || result == 8;
@@ -110,7 +74,8 @@ bool TUsbConnection::IdentifyUSBDevice() {
     if (USBDeviceState.Busy != 0 || USBDeviceState.Connected != 1) {
         return false;
     }
-    BusyExchange exchange(USBDeviceState);
+    USBDeviceState.Busy = 1;
+    ScopeExit idle([this] { USBDeviceState.Busy = 0; });
     // Only the command byte is set: bytes 1 and 2 go out as the last exchange left them.
     ServiceBuffer[0] = IdentifyCommand;
     // The identify reply is taken as it comes; its result codes are not judged.
@@ -154,7 +119,8 @@ bool TUsbConnection::readRecord(Record& record, std::uint16_t number, std::uint8
     if (USBDeviceState.Busy != 0 || USBDeviceState.Connected != 1) {
         return false;
     }
-    BusyExchange exchange(USBDeviceState);
+    USBDeviceState.Busy = 1;
+    ScopeExit idle([this] { USBDeviceState.Busy = 0; });
     std::array<std::uint8_t, BulkBufferSize> bulk{};
     setCommand(command, number);
     if (!CheckUSBResult(library_.SendServiceBuffer(ServiceBuffer.data())) ||
@@ -181,8 +147,11 @@ bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint
     if (!record.CheckParameters()) {
         record.SetDefaults();
     }
-    BusyCursor cursor(ui_);
-    BusyExchange exchange(USBDeviceState);
+    // The cursor comes back on every return, not only on success.
+    ui_.BeginBusyCursor();
+    ScopeExit cursor([this] { ui_.EndBusyCursor(); });
+    USBDeviceState.Busy = 1;
+    ScopeExit idle([this] { USBDeviceState.Busy = 0; });
     std::array<std::uint8_t, BulkBufferSize> bulk{};
     setCommand(command, number);
     encode(record, bulk);
@@ -218,8 +187,10 @@ bool TUsbConnection::WriteMaterialConfig(TMaterialConfig& record, std::uint16_t 
 template <typename Table, typename Read>
 bool TUsbConnection::receiveAll(Table& table, std::size_t caption, Read read,
                                 bool clearChangedFirst) {
-    ProgressShown progress(ui_, Message(caption, language_));
-    BusyCursor cursor(ui_);
+    ui_.ShowProgress(Message(caption, language_));
+    ScopeExit hidden([this] { ui_.HideProgress(); });
+    ui_.BeginBusyCursor();
+    ScopeExit cursor([this] { ui_.EndBusyCursor(); });
     for (std::size_t n = 1; n <= table.size(); ++n) {
         auto& record = table[n - 1];
         if (clearChangedFirst) {
@@ -241,8 +212,10 @@ bool TUsbConnection::sendChanged(Table& table, std::size_t caption, Write write)
     if (count == 0) {
         return true;
     }
-    ProgressShown progress(ui_, Message(caption, language_));
-    BusyCursor cursor(ui_);
+    ui_.ShowProgress(Message(caption, language_));
+    ScopeExit hidden([this] { ui_.HideProgress(); });
+    ui_.BeginBusyCursor();
+    ScopeExit cursor([this] { ui_.EndBusyCursor(); });
     std::size_t sent = 0;
     for (std::size_t n = 1; n <= table.size(); ++n) {
         auto& record = table[n - 1];
