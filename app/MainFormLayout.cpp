@@ -166,6 +166,15 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
         }
     });
 
+    connect(page.SelectorGrid, &TSelectorGrid::gridDoubleClicked, this,
+            [this, emat](int row, int column, const QPoint& pointer) {
+                if (emat) {
+                    EMATConfigurationsSelectorDataDrawGridDblClick(row, column, pointer);
+                } else {
+                    MaterialConfigurationsSelectorDataDrawGridDblClick(row, column, pointer);
+                }
+            });
+
     page.DetailsPanel = bevelledPanel(page.TabSheet, names.detailsPanel, {218, 64, 247, 104});
     page.CaptionHeader =
         header(page.DetailsPanel, names.caption, {2, 2, 243, 24}, Qt::AlignHCenter);
@@ -175,6 +184,14 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
     page.Editor->setObjectName(names.editor);
     page.Editor->setGeometry(2, 50, 243, 52);
     page.Editor->setFont(WindowFont("Arial", 13));
+    connect(page.Editor, &TParameterEditor::enterPressed, this,
+            [this, emat](int, Qt::KeyboardModifiers modifiers) {
+                if (emat) {
+                    EMATConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, modifiers);
+                } else {
+                    MaterialConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, modifiers);
+                }
+            });
 }
 
 void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, bool emat) {

@@ -87,9 +87,21 @@ public:
     void EMATConfigurationsSelectorDataDrawGridSelectCell(int column, int row);
     void MaterialConfigurationsSelectorDataDrawGridSelectCell(int column, int row);
 
-    // The parameter editors' masks and edit styles.
+    // The parameter editors' masks and edit styles, and their key handlers:
+    // Enter (Qt::Key_Return, whatever the modifiers) takes the value typed.
     void SetupEMATEditor(TParameterEditor& editor);
     void SetupMaterialEditor(TParameterEditor& editor);
+    void EMATConditionsConfigDetailsStringGridKeyDown(int key, Qt::KeyboardModifiers shift);
+    void MaterialConditionsConfigDetailsStringGridKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    // Double clicks on the grids: a name to rename, a mark or all marks to
+    // switch; `pointer` is where the pointer was, on the screen.
+    void EMATConfigurationsSelectorDataDrawGridDblClick(int row, int column, const QPoint& pointer);
+    void MaterialConfigurationsSelectorDataDrawGridDblClick(int row, int column,
+                                                            const QPoint& pointer);
+    // Runs the name dialog; the new name as Windows-1251 bytes, or the old one.
+    std::string InputConfigName(const std::string& oldName, int size, const QString& labelText,
+                                const QPoint& pointer);
 
     // The toolbar commands.
     void ReceiveEMATConfigsActionExecute();
@@ -141,6 +153,7 @@ private:
     // Runs a toolbar command unless a transfer runs, and reports what it
     // throws in the general error box.
     template <typename Command> void runCommand(Command command);
+    template <typename Table> void gridDoubleClick(int row, int column, const QPoint& pointer);
     // Runs a transfer with the commands and closing held off until it ends.
     template <typename Transfer> auto runTransfer(Transfer transfer);
     void showError(const QString& text);

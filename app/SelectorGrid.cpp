@@ -115,6 +115,6 @@ void TSelectorGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // The cell under the pointer by the view's own mapping, whatever the
     // window frame around it.
     const QPoint at = event->position().toPoint();
-    emit gridDoubleClicked(rowAt(at.y()), columnAt(at.x()));
+    emit gridDoubleClicked(rowAt(at.y()), columnAt(at.x()), event->globalPosition().toPoint());
     event->accept();
 }

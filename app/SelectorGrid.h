@@ -25,7 +25,7 @@ public:
 signals:
     // The operator made (row, column) current; row and column are 1 or more.
     void cellSelected(int row, int column);
-    void gridDoubleClicked(int row, int column);
+    void gridDoubleClicked(int row, int column, const QPoint& pointerOnScreen);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
