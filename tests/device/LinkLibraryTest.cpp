@@ -21,9 +21,9 @@ protected:
 TEST_F(LinkLibrarySearchTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
     TUsbConnection connection(ui, programFolderOnly());
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceType, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceName, "no device");
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceType, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceName, "no device");
     EXPECT_NE(connection.LinkLibraryError().find((folder / LinkLibraryFileName).string()),
               std::string::npos)
         << connection.LinkLibraryError();
@@ -31,7 +31,7 @@ TEST_F(LinkLibrarySearchTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
 
     fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
     EXPECT_TRUE(connection.LinkLibraryError().empty());
     EXPECT_EQ(fs::path(connection.LinkLibraryPath()), folder / LinkLibraryFileName);
 }
@@ -44,8 +44,8 @@ TEST_F(LinkLibrarySearchTest, ALibraryLackingAFunctionIsNeverCalled) {
     connection.OpenUSBDevice();
     connection.OpenUSBDevice();
     ::unsetenv("PARTIAL_LINK_LIBRARY_MARK");
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceType, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceType, 0);
     EXPECT_FALSE(fs::exists(mark)) << "a function of the incomplete library was called";
     const std::string& error = connection.LinkLibraryError();
     EXPECT_NE(error.find("SendBulkBuffer"), std::string::npos) << error;
@@ -55,7 +55,7 @@ TEST_F(LinkLibrarySearchTest, ALibraryLackingAFunctionIsNeverCalled) {
     fs::remove(folder / LinkLibraryFileName);
     fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
 }
 
 TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
@@ -65,7 +65,7 @@ TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
     TUsbConnection connection(ui, TLinkLibrarySearch{{(home / "elsewhere").string()}, true});
     connection.OpenUSBDevice();
     fs::current_path(before);
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
     EXPECT_FALSE(connection.LinkLibraryError().empty());
 }
 
