@@ -2,7 +2,9 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserLanguage.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -16,5 +18,10 @@ int main(int argc, char** argv) {
     context.fakeClock = fakeClock != nullptr && fakeClock[0] == '1';
     const int code = RunEmatcfg(std::vector<std::string>(argv + 1, argv + argc), context);
     std::cout.flush();
-    return std::cout.good() ? code : 2;
+    if (!std::cout.good()) {
+        std::cerr << "ematcfg: the standard output could not be written: " << std::strerror(errno)
+                  << "\n";
+        return 2;
+    }
+    return code;
 }
