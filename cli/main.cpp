@@ -7,6 +7,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    platform::UseUtf8StandardStreams();
     SetUserFormatSettings(platform::ReadUserFormatSettings());
     TCommandContext context{std::cout, std::cerr};
     context.language = platform::ReadUserLanguage();

@@ -18,8 +18,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
-# Test programs and gtest discovery run under Wine on this machine.
-find_program(EMAT_WINE wine)
+# Test programs and gtest discovery run under Wine on this machine, with the
+# loader of the program's own width (Debian keeps both in /usr/lib/wine; the
+# `wine` wrapper would pick the 32-bit one whenever it is installed).
+find_program(EMAT_WINE NAMES ${EMAT_WINE_LOADER} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(EMAT_WINE NAMES ${EMAT_WINE_LOADER})
 if(EMAT_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${EMAT_WINE})
 endif()

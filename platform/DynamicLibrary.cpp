@@ -26,9 +26,13 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, st
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle, loadedFrom));
 }
 
-DynamicLibrary::~DynamicLibrary() { ::dlclose(handle_); }
+DynamicLibrary::~DynamicLibrary() {
+    ::dlclose(handle_);
+}
 
-void* DynamicLibrary::Symbol(const char* name) const { return ::dlsym(handle_, name); }
+void* DynamicLibrary::Symbol(const char* name) const {
+    return ::dlsym(handle_, name);
+}
 
 std::string ExecutableFolder() {
     std::error_code error;

@@ -12,9 +12,8 @@ namespace {
 // Once for the process, before the first load: whatever our libraries load
 // in turn is looked for beside the program and in System32 only.
 void restrictDefaultSearch() {
-    static const bool done =
-        SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR |
-                                 LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
+    static const bool done = SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR |
+                                                      LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
     (void)done;
 }
 

@@ -148,9 +148,9 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
     {
         // Opened with no access at all only to look at it: this works for
         // folders and devices, and while others have the file open.
-        HANDLE file = CreateFileW(given.c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE file =
+            CreateFileW(given.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND) {
@@ -170,6 +170,11 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
             if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 return {false, "it is a folder"};
             }
+            // Refused for everyone: an administrator's write would get
+            // through, and moving over it would get round it.
+            if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+                return {false, "it cannot be written: it is read-only"};
+            }
         }
     }
     // Moving over the file would get round a read-only file or one the user
@@ -185,8 +190,10 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
     }
 
     const auto separator = target.find_last_of(L"\\/");
-    const std::wstring folder = separator == std::wstring::npos ? L"." : target.substr(0, separator);
-    const std::wstring name = separator == std::wstring::npos ? target : target.substr(separator + 1);
+    const std::wstring folder =
+        separator == std::wstring::npos ? L"." : target.substr(0, separator);
+    const std::wstring name =
+        separator == std::wstring::npos ? target : target.substr(separator + 1);
     TemporaryFile temporary(folder, name);
     if (!temporary.created()) {
         return {false, failed("no temporary file can be made beside it", temporary.error())};

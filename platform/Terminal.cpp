@@ -1,6 +1,10 @@
 #include "platform/Terminal.h"
 
 #ifdef _WIN32
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -17,5 +21,35 @@ bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 #endif
 }
+
+#ifdef _WIN32
+
+namespace {
+UINT consoleCodePage = 0;
+void restoreConsoleCodePage() {
+    SetConsoleOutputCP(consoleCodePage);
+}
+} // namespace
+
+void UseUtf8StandardStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+    DWORD mode = 0;
+    if (consoleCodePage == 0 && (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 ||
+                                 GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0)) {
+        consoleCodePage = GetConsoleOutputCP();
+        if (consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) {
+            std::atexit(restoreConsoleCodePage);
+        }
+    }
+}
+
+#else
+
+void UseUtf8StandardStreams() {}
+
+#endif
 
 } // namespace platform

@@ -18,9 +18,9 @@ std::wstring wide(const std::string& utf8) {
         return {};
     }
     const int size = static_cast<int>(utf8.size());
-    std::wstring text(static_cast<std::size_t>(
-                          MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-                      L'\0');
+    std::wstring text(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), static_cast<int>(text.size()));
     return text;
 }
@@ -52,9 +52,22 @@ std::string failure(const std::string& path, DWORD error = GetLastError()) {
     return path + ": " + (message.empty() ? "error " + std::to_string(error) : utf8(message));
 }
 
+// The process's environment as the system keeps it (the C runtime's copy
+// is narrow, in the ANSI code page).
 std::string environment(const wchar_t* name) {
-    const wchar_t* value = ::_wgetenv(name);
-    return value != nullptr ? utf8(value) : "";
+    std::wstring value(256, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return utf8(value);
+        }
+        value.resize(length);
+    }
 }
 
 class Handle {
@@ -83,7 +96,9 @@ std::optional<std::string> readWhole(const std::string& path, std::string& error
     Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.ok()) {
-        if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND) {
+        // A folder not made yet holds no file either.
+        if (const DWORD code = GetLastError();
+            code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
             error = failure(path, code);
         }
         return std::nullopt;
@@ -131,9 +146,19 @@ std::string replaceFile(const std::string& path, const std::string& text) {
             error = failure(fresh);
         }
     }
-    if (error.empty() && MoveFileExW(freshName.c_str(), wide(path).c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-        error = failure(path);
+    // A reader that did not allow deletion (a C runtime stream, a virus
+    // scanner) holds the name only for a moment: try again for a second.
+    for (int attempt = 0; error.empty(); ++attempt) {
+        if (MoveFileExW(freshName.c_str(), wide(path).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+            break;
+        }
+        const DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == 200) {
+            error = failure(path, code);
+        } else {
+            Sleep(5);
+        }
     }
     if (!error.empty()) {
         DeleteFileW(freshName.c_str());

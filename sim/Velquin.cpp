@@ -48,12 +48,14 @@ uint8_t VELQUIN_CALL CheckServiceBuffer(uint8_t* serviceBuffer) {
 }
 
 // The fourth argument is always 0 and carries nothing.
-uint8_t VELQUIN_CALL CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length, int32_t) {
+uint8_t VELQUIN_CALL CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
+                                     int32_t) {
     return guarded("CheckBulkBuffer", sim::InternalFault,
                    [=] { return gauge().CheckBulkBuffer(bulkBuffer, highestIndex, length); });
 }
 
-uint8_t VELQUIN_CALL SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length, int32_t) {
+uint8_t VELQUIN_CALL SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
+                                    int32_t) {
     return guarded("SendBulkBuffer", sim::InternalFault,
                    [=] { return gauge().SendBulkBuffer(bulkBuffer, highestIndex, length); });
 }

@@ -28,10 +28,10 @@ VELQUIN_EXPORT uint8_t VELQUIN_CALL CloseUSB(void);
 VELQUIN_EXPORT uint8_t VELQUIN_CALL SendServiceBuffer(uint8_t* serviceBuffer);
 VELQUIN_EXPORT uint8_t VELQUIN_CALL CheckServiceBuffer(uint8_t* serviceBuffer);
 // bulkBuffer holds highestIndex + 1 bytes; the program passes 256, 256, 0.
-VELQUIN_EXPORT uint8_t VELQUIN_CALL CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
-                                       int32_t zero);
-VELQUIN_EXPORT uint8_t VELQUIN_CALL SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
-                                      int32_t zero);
+VELQUIN_EXPORT uint8_t VELQUIN_CALL CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex,
+                                                    int32_t length, int32_t zero);
+VELQUIN_EXPORT uint8_t VELQUIN_CALL SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex,
+                                                   int32_t length, int32_t zero);
 
 #ifdef __cplusplus
 }

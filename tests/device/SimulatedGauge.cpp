@@ -1,9 +1,9 @@
 #include "SimulatedGauge.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "tests/support/Environment.h"
+#include "tests/support/RunProcess.h"
+
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -17,13 +17,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void SimulatedGauge::SetUp() {
-    home =
-        fs::temp_directory_path() / ("emat-gauge-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    home = fs::temp_directory_path() /
+           ("emat-gauge-" + std::to_string(testsupport::ProcessId()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(home);
     fs::create_directories(home);
-    ::setenv("VELQUIN_SIM_HOME", (home / "sim").c_str(), 1);
-    ::setenv("VELQUIN_DEVICE_EVENTS", (home / "events").c_str(), 1);
+    testsupport::SetEnvironment("VELQUIN_SIM_HOME", (home / "sim").string());
+    testsupport::SetEnvironment("VELQUIN_DEVICE_EVENTS", (home / "events").string());
     sim("reset");
     clearTrace();
 }
@@ -33,16 +33,15 @@ void SimulatedGauge::TearDown() {
 }
 
 std::string SimulatedGauge::sim(const std::string& arguments) {
-    const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-        output.append(chunk, n);
+    std::vector<std::string> argv{VELQUIN_SIM_TOOL};
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;) {
+        argv.push_back(word);
     }
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << command << "\n" << output;
-    return output;
+    const testsupport::ProcessResult result = testsupport::run(argv);
+    EXPECT_EQ(result.exitCode, 0) << "velquin-sim " << arguments << "\n"
+                                  << result.out << result.err;
+    return result.out;
 }
 
 std::vector<std::string> SimulatedGauge::trace() {

@@ -1,9 +1,10 @@
 #include "tests/sim/SimFixture.h"
 
+#include "tests/support/Environment.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <unistd.h>
 
 namespace simtest {
 
@@ -35,14 +36,14 @@ std::vector<std::uint8_t> Bytes(const std::string& hex) {
 void SimFixture::SetUp() {
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     const auto base = std::filesystem::temp_directory_path() /
-                      ("velquin-sim-test-" + std::to_string(::getpid()) + "-" + name);
+                      ("velquin-sim-test-" + std::to_string(testsupport::ProcessId()) + "-" + name);
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     home_ = base / "home";
     events_ = base / "events";
     // The library reads the folder from this process's environment.
-    ::setenv("VELQUIN_SIM_HOME", home_.c_str(), 1);
-    ::setenv("VELQUIN_DEVICE_EVENTS", events_.c_str(), 1);
+    testsupport::SetEnvironment("VELQUIN_SIM_HOME", home_.string());
+    testsupport::SetEnvironment("VELQUIN_DEVICE_EVENTS", events_.string());
 }
 
 void SimFixture::TearDown() {
