@@ -51,6 +51,11 @@ TEST(Cp1251TextTest, ACharacterTheCodePageCannotHoldIsReportedNotReplaced) {
     const auto chinese = platform::Utf8ToCp1251("钢");
     EXPECT_FALSE(chinese.ok);
 
+    // U+0098, the control character Windows maps the undefined byte 0x98 to.
+    const auto control = platform::Utf8ToCp1251("A\xC2\x98");
+    EXPECT_FALSE(control.ok);
+    EXPECT_EQ(control.text, "A");
+
     const auto broken = platform::Utf8ToCp1251("AB\xFF");
     EXPECT_FALSE(broken.ok);
     EXPECT_NE(broken.error.find("not UTF-8"), std::string::npos) << broken.error;
