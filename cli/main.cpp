@@ -8,8 +8,8 @@
 
 int main(int argc, char** argv) {
     platform::UseUtf8StandardStreams();
-    SetUserFormatSettings(platform::ReadUserFormatSettings());
-    TCommandContext context{std::cout, std::cerr};
+    TCommandContext context{std::cout, std::cerr, TLanguage::English, {}};
+    context.format = platform::ReadUserFormatSettings();
     context.language = platform::ReadUserLanguage();
     context.terminal = platform::StandardErrorIsTerminal();
     // For the tool's own tests only: the gauge's pauses are reported, not waited.
