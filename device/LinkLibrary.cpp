@@ -8,10 +8,16 @@ const char* const LinkLibraryFileName = "Velquin.dll";
 const char* const LinkLibraryFileName = "libVelquin.so";
 #endif
 
+const char* const PrivateLibraryFolder = "lib/emat-manager";
+
 TLinkLibrarySearch DefaultLinkLibrarySearch() {
     TLinkLibrarySearch search;
     if (const std::string folder = platform::ExecutableFolder(); !folder.empty()) {
+        // Beside the program in a build tree; the program's own library
+        // folder once installed (/usr/bin/ematcfg: /usr/lib/emat-manager).
         search.folders.push_back(folder);
+        search.folders.push_back(
+            (std::filesystem::path(folder).parent_path() / PrivateLibraryFolder).string());
     }
     search.systemSearch = true;
     return search;

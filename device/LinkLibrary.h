@@ -37,7 +37,12 @@ struct TLinkLibrarySearch {
     bool systemSearch = true;
 };
 
-// The program's folder first, then the system's search; never the current folder.
+// The installed program's private library folder, relative to the
+// installation prefix: the link library is placed there.
+extern const char* const PrivateLibraryFolder;
+
+// The program's folder first, then PrivateLibraryFolder under the folder
+// above it, then the system's search; never the current folder.
 TLinkLibrarySearch DefaultLinkLibrarySearch();
 
 class TLinkLibrary {

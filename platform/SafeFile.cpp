@@ -112,7 +112,7 @@ private:
 } // namespace
 
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
-                                const WriteFunction& write) {
+                                const FileCalls& calls) {
     std::string error;
     const std::optional<std::string> target = followLinks(path, error);
     if (!target) {
@@ -153,16 +153,17 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
     if (::fchmod(temporary.fd(), mode) != 0) {
         return {false, failed("the temporary file's permissions cannot be set", errno)};
     }
-    if (!writeAll(temporary.fd(), bytes, write)) {
+    if (!writeAll(temporary.fd(), bytes, calls.write)) {
         return {false, failed("writing failed", errno)};
     }
-    if (::fsync(temporary.fd()) != 0) {
+    if ((calls.fsync ? calls.fsync(temporary.fd()) : ::fsync(temporary.fd())) != 0) {
         return {false, failed("flushing to the disk failed", errno)};
     }
     if (!temporary.close()) {
         return {false, failed("closing failed", errno)};
     }
-    if (::rename(temporary.path().c_str(), target->c_str()) != 0) {
+    if ((calls.rename ? calls.rename(temporary.path().c_str(), target->c_str())
+                      : ::rename(temporary.path().c_str(), target->c_str())) != 0) {
         return {false, failed("it cannot be replaced", errno)};
     }
     temporary.release();

@@ -11,6 +11,14 @@ namespace platform {
 // Writes like ::write: the number of bytes written, or -1 with errno set.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
+// The system calls a save depends on, so tests can make each one fail; an
+// empty one is the real call (::write, ::fsync, ::rename).
+struct FileCalls {
+    WriteFunction write{};
+    std::function<int(int fd)> fsync{};
+    std::function<int(const char* from, const char* to)> rename{};
+};
+
 struct SafeWriteResult {
     bool ok = true;
     std::string error; // why the file was left as it was; empty when ok
@@ -25,8 +33,8 @@ struct SafeWriteResult {
 // A new file gets 0666 less the umask; a replaced one keeps its permission
 // bits and, where allowed, its owner. A symbolic link stays in place and the
 // file it leads to is replaced. A folder, a device or a file we may not write
-// is refused. `write` stands in for ::write, so tests can make it fail.
+// is refused. `calls` stand in for the system's, so tests can make them fail.
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
-                                const WriteFunction& write = {});
+                                const FileCalls& calls = {});
 
 } // namespace platform

@@ -38,12 +38,15 @@ bool isWrite(std::uint8_t code) {
     return code == 23 || code == 24;
 }
 
-// The bulk buffer as the caller declares it must hold the whole record.
-bool holdsRecord(const std::uint8_t* buffer, std::int32_t highestIndex, std::int32_t length,
-                 Table table) {
-    const auto size = static_cast<std::int64_t>(Shape(table).recordSize);
-    return buffer != nullptr && static_cast<std::int64_t>(highestIndex) + 1 >= size &&
-           length >= size;
+// The one form of a bulk call the link library takes: a buffer of 257 bytes
+// (highest index 256), 256 bytes to move, and 0.
+bool bulkArgumentsValid(const std::uint8_t* buffer, std::int32_t highestIndex, std::int32_t length,
+                        std::int32_t zero) {
+    return buffer != nullptr && highestIndex == 256 && length == 256 && zero == 0;
+}
+
+std::string bulkArguments(std::int32_t highestIndex, std::int32_t length, std::int32_t zero) {
+    return std::to_string(highestIndex) + " " + std::to_string(length) + " " + std::to_string(zero);
 }
 
 } // namespace
@@ -54,7 +57,8 @@ bool Gauge::sessionGood(const SimState& state, const std::string& folder) const 
 
 std::uint8_t
 Gauge::tracedCall(std::string_view function, const Bytes3& traced,
-                  const std::function<std::uint8_t(const StateFolder&, LoadedState*)>& act) {
+                  const std::function<std::uint8_t(const StateFolder&, LoadedState*)>& act,
+                  const std::string& arguments) {
     const StateFolder folder(StateFolderPath());
     if (!folder.Prepare().empty()) {
         return act(folder, nullptr);
@@ -68,13 +72,14 @@ Gauge::tracedCall(std::string_view function, const Bytes3& traced,
     // The trace is a testing aid; a call does not fail for want of it.
     folder.AppendTrace(std::string(function) + " " + std::to_string(traced[0]) + " " +
                        std::to_string(traced[1]) + " " + std::to_string(traced[2]) + " " +
-                       std::to_string(result));
+                       std::to_string(result) + (arguments.empty() ? "" : " " + arguments));
     return result;
 }
 
 std::uint8_t Gauge::bufferCall(BufferFunction function, const Bytes3& traced,
                                const Bytes3& addressed,
-                               const std::function<std::uint8_t(SimState&, bool&)>& act) {
+                               const std::function<std::uint8_t(SimState&, bool&)>& act,
+                               const std::string& arguments) {
     std::uint32_t latencyMs = 0;
     const std::uint8_t result = tracedCall(
         FunctionName(function), traced,
@@ -104,7 +109,8 @@ std::uint8_t Gauge::bufferCall(BufferFunction function, const Bytes3& traced,
                 return StorageFailed;
             }
             return answer;
-        });
+        },
+        arguments);
     // Outside the folder's lock, so a slow link does not hold up the tool.
     std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
     return result;
@@ -180,37 +186,40 @@ std::uint8_t Gauge::CheckServiceBuffer(std::uint8_t* serviceBuffer) {
 }
 
 std::uint8_t Gauge::CheckBulkBuffer(std::uint8_t* bulkBuffer, std::int32_t highestIndex,
-                                    std::int32_t length) {
+                                    std::int32_t length, std::int32_t zero) {
     const std::lock_guard guard(mutex_);
-    return bufferCall(BufferFunction::CheckBulkBuffer, command_.bytes, command_.bytes,
-                      [&](SimState& state, bool&) -> std::uint8_t {
-                          const std::optional<Addressed> target = addressedRecord(command_.bytes);
-                          if (!command_.accepted || !isRead(command_.bytes[0]) ||
-                              !holdsRecord(bulkBuffer, highestIndex, length, target->table)) {
-                              return Refused;
-                          }
-                          const auto record = state.Record(target->table, target->record);
-                          std::copy(record.begin(), record.end(), bulkBuffer);
-                          return Success;
-                      });
+    return bufferCall(
+        BufferFunction::CheckBulkBuffer, command_.bytes, command_.bytes,
+        [&](SimState& state, bool&) -> std::uint8_t {
+            const std::optional<Addressed> target = addressedRecord(command_.bytes);
+            if (!command_.accepted || !isRead(command_.bytes[0]) ||
+                !bulkArgumentsValid(bulkBuffer, highestIndex, length, zero)) {
+                return Refused;
+            }
+            const auto record = state.Record(target->table, target->record);
+            std::copy(record.begin(), record.end(), bulkBuffer);
+            return Success;
+        },
+        bulkArguments(highestIndex, length, zero));
 }
 
 std::uint8_t Gauge::SendBulkBuffer(const std::uint8_t* bulkBuffer, std::int32_t highestIndex,
-                                   std::int32_t length) {
+                                   std::int32_t length, std::int32_t zero) {
     const std::lock_guard guard(mutex_);
-    const std::uint8_t result =
-        bufferCall(BufferFunction::SendBulkBuffer, command_.bytes, command_.bytes,
-                   [&](SimState& state, bool& changed) -> std::uint8_t {
-                       const std::optional<Addressed> target = addressedRecord(command_.bytes);
-                       if (!command_.writeGranted ||
-                           !holdsRecord(bulkBuffer, highestIndex, length, target->table)) {
-                           return Refused;
-                       }
-                       const auto record = state.Record(target->table, target->record);
-                       std::copy(bulkBuffer, bulkBuffer + record.size(), record.begin());
-                       changed = true;
-                       return Success;
-                   });
+    const std::uint8_t result = bufferCall(
+        BufferFunction::SendBulkBuffer, command_.bytes, command_.bytes,
+        [&](SimState& state, bool& changed) -> std::uint8_t {
+            const std::optional<Addressed> target = addressedRecord(command_.bytes);
+            if (!command_.writeGranted ||
+                !bulkArgumentsValid(bulkBuffer, highestIndex, length, zero)) {
+                return Refused;
+            }
+            const auto record = state.Record(target->table, target->record);
+            std::copy(bulkBuffer, bulkBuffer + record.size(), record.begin());
+            changed = true;
+            return Success;
+        },
+        bulkArguments(highestIndex, length, zero));
     // One record a write command; a failed store may be sent again.
     if (result == Success) {
         command_.writeGranted = false;

@@ -47,17 +47,17 @@ uint8_t VELQUIN_CALL CheckServiceBuffer(uint8_t* serviceBuffer) {
                    [=] { return gauge().CheckServiceBuffer(serviceBuffer); });
 }
 
-// The fourth argument is always 0 and carries nothing.
+// The fourth argument is always 0 and carries nothing; anything else is refused.
 uint8_t VELQUIN_CALL CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
-                                     int32_t) {
+                                     int32_t zero) {
     return guarded("CheckBulkBuffer", sim::InternalFault,
-                   [=] { return gauge().CheckBulkBuffer(bulkBuffer, highestIndex, length); });
+                   [=] { return gauge().CheckBulkBuffer(bulkBuffer, highestIndex, length, zero); });
 }
 
 uint8_t VELQUIN_CALL SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
-                                    int32_t) {
+                                    int32_t zero) {
     return guarded("SendBulkBuffer", sim::InternalFault,
-                   [=] { return gauge().SendBulkBuffer(bulkBuffer, highestIndex, length); });
+                   [=] { return gauge().SendBulkBuffer(bulkBuffer, highestIndex, length, zero); });
 }
 
 } // extern "C"

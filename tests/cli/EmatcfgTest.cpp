@@ -291,6 +291,76 @@ TEST_F(EmatcfgTest, ImportRefusesWhatTheFileCannotHold) {
     }
 }
 
+TEST_F(EmatcfgTest, ImportTakesBothEndsOfEachRangeAndNothingBeyond) {
+    struct Case {
+        const char* kind;
+        const char* header;
+        const char* row;
+        bool accepted;
+    };
+    const char* const emat = "number,name,delay,low_limit,start_gain";
+    const char* const materials = "number,name,velocity";
+    for (const Case& c : {
+             Case{"materials", materials, "3,AB,1000", true},
+             Case{"materials", materials, "3,AB,9999", true},
+             Case{"materials", materials, "3,AB,999", false},
+             Case{"materials", materials, "3,AB,10000", false},
+             Case{"emat", emat, "3,AB,0.44,0.32,40", true},
+             Case{"emat", emat, "3,AB,0.74,0.32,40", true},
+             Case{"emat", emat, "3,AB,0.43,0.32,40", false},
+             Case{"emat", emat, "3,AB,0.75,0.32,40", false},
+             Case{"emat", emat, "3,AB,0.5,0,40", true},
+             Case{"emat", emat, "3,AB,0.5,0.48,40", true},
+             Case{"emat", emat, "3,AB,0.5,-0.01,40", false},
+             Case{"emat", emat, "3,AB,0.5,0.49,40", false},
+             Case{"emat", emat, "3,AB,0.5,0.32,32", true},
+             Case{"emat", emat, "3,AB,0.5,0.32,40", true},
+             Case{"emat", emat, "3,AB,0.5,0.32,31.99", false},
+             Case{"emat", emat, "3,AB,0.5,0.32,40.01", false},
+         }) {
+        const std::string out = path(std::string("out.") + (c.kind[0] == 'e' ? "ecf" : "mcf"));
+        fs::remove(out);
+        writeFile(file("in.csv"), std::string(c.header) + "\r\n" + c.row + "\r\n");
+        const ProcessResult result =
+            ematcfg({"import", path("in.csv"), "--kind", c.kind, "-o", out});
+        EXPECT_EQ(result.exitCode, c.accepted ? 0 : 2) << c.row << ": " << result.err;
+        EXPECT_EQ(fs::exists(out), c.accepted) << c.row;
+        if (c.accepted) {
+            // What was imported is what the file holds, not a default.
+            const ProcessResult exported = ematcfg({"export", out, "--csv"});
+            const std::string values = std::string(c.row).substr(std::string("3,AB").size());
+            const auto rows = testsupport::Lines(exported.out);
+            ASSERT_EQ(rows.size(), c.kind[0] == 'e' ? 21u : 61u);
+            EXPECT_TRUE(rows[3].starts_with("3,\"AB")) << rows[3];
+            EXPECT_TRUE(has(rows[3], values)) << rows[3] << " lacks " << values;
+        }
+    }
+}
+
+TEST_F(EmatcfgTest, SendOnlyDifferentComparesEveryByteOfARecord) {
+    writeFile(file("in.csv"), "number,name,delay,low_limit,start_gain\r\n4,ab,0.5,0.2,36.5\r\n");
+    ASSERT_EQ(ematcfg({"import", path("in.csv"), "--kind", "emat", "-o", path("p.ecf")}).exitCode,
+              0);
+    ASSERT_EQ(ematcfg({"send", path("p.ecf")}).exitCode, 0);
+    // Record 4 is "ab", 0.5 us, 0.2 us, 36.5 dB: 61622020202020 2f f401 05 420e.
+    struct Case {
+        const char* where;
+        const char* held;
+    };
+    for (const Case& c : {Case{"first byte", "626220202020202ff40105420e"},
+                          Case{"middle byte", "616220202020202ff40106420e"},
+                          Case{"last byte", "616220202020202ff40105420f"}}) {
+        sim(std::string("poke emat 4 ") + c.held);
+        const ProcessResult dry = ematcfg({"send", path("p.ecf"), "--only-different", "--dry-run"});
+        EXPECT_EQ(dry.exitCode, 0) << dry.err;
+        EXPECT_EQ(testsupport::Lines(dry.out), std::vector<std::string>{"would send records: 4"})
+            << c.where;
+    }
+    sim("poke emat 4 616220202020202ff40105420e");
+    const ProcessResult same = ematcfg({"send", path("p.ecf"), "--only-different", "--dry-run"});
+    EXPECT_EQ(testsupport::Lines(same.out), std::vector<std::string>{"would send records: none"});
+}
+
 TEST_F(EmatcfgTest, SendSendsEveryRecordOfTheFile) {
     writeFile(file("in.csv"), "number,name,delay,low_limit,start_gain\r\n4,ab,0.5,0.2,36.5\r\n");
     ASSERT_EQ(ematcfg({"import", path("in.csv"), "--kind", "emat", "-o", path("p.ecf")}).exitCode,

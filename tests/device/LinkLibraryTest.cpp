@@ -85,10 +85,12 @@ fs::path runningProgram() {
 #endif
 }
 
-TEST(DefaultSearchTest, LooksBesideTheProgramFirst) {
+TEST(DefaultSearchTest, LooksBesideTheProgramFirstThenInItsPrivateLibraryFolder) {
     const TLinkLibrarySearch search = DefaultLinkLibrarySearch();
-    ASSERT_FALSE(search.folders.empty());
-    EXPECT_EQ(fs::path(search.folders.front()), runningProgram().parent_path());
+    const fs::path program = runningProgram().parent_path();
+    ASSERT_EQ(search.folders.size(), 2u);
+    EXPECT_EQ(fs::path(search.folders[0]), program);
+    EXPECT_EQ(fs::path(search.folders[1]), program.parent_path() / "lib" / "emat-manager");
     EXPECT_TRUE(search.systemSearch);
 }
 

@@ -110,7 +110,7 @@ TEST_F(SafeFileTest, ShortAndInterruptedWritesStillWriteEverything) {
         }
         return ::write(fd, data, std::min<std::size_t>(size, 7));
     };
-    const SafeWriteResult result = WriteFileSafely(target_, newContents(), trickle);
+    const SafeWriteResult result = WriteFileSafely(target_, newContents(), {.write = trickle});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents());
 }
@@ -134,7 +134,60 @@ TEST_F(SafeFileTest, ALinkStaysAndTheFileItLeadsToIsReplaced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
 }
 
-enum class Obstacle { WriteFails, TargetIsAFolder, TargetIsAPipe, ReadOnlyFolder, ReadOnlyFile };
+TEST_F(SafeFileTest, AFullDiskAfterAnyNumberOfBytesLeavesTheOldFileWhole) {
+    const std::string bytes = newContents();
+    writeFile(target_, oldContents, 0644);
+    for (std::size_t limit = 0; limit < bytes.size(); limit += 37) {
+        const SafeWriteResult result =
+            WriteFileSafely(target_, bytes, {.write = failingAfter(limit)});
+        EXPECT_FALSE(result.ok) << limit;
+        EXPECT_EQ(readFile(target_), oldContents) << limit;
+        EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"}) << limit;
+    }
+    // The last byte is the one that does not fit.
+    EXPECT_FALSE(WriteFileSafely(target_, bytes, {.write = failingAfter(bytes.size() - 1)}).ok);
+    EXPECT_EQ(readFile(target_), oldContents);
+    EXPECT_TRUE(WriteFileSafely(target_, bytes, {.write = failingAfter(bytes.size())}).ok);
+    EXPECT_EQ(readFile(target_), bytes);
+}
+
+TEST_F(SafeFileTest, TheNewContentsReachTheDiskBeforeTheyReplaceTheFile) {
+    writeFile(target_, oldContents, 0644);
+    std::vector<std::string> calls;
+    int written = -1;
+    const SafeWriteResult result = WriteFileSafely(
+        target_, newContents(),
+        {.write =
+             [&](int fd, const void* data, std::size_t size) {
+                 written = fd;
+                 calls.push_back("write");
+                 return ::write(fd, data, size);
+             },
+         .fsync =
+             [&](int fd) {
+                 calls.push_back(fd == written ? "fsync the written file" : "fsync another");
+                 return ::fsync(fd);
+             },
+         .rename =
+             [&](const char* from, const char* to) {
+                 calls.push_back(std::string("rename to ") + fs::path(to).filename().string());
+                 return ::rename(from, to);
+             }});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"write", "fsync the written file", "rename to table.ecf"}));
+    EXPECT_EQ(readFile(target_), newContents());
+}
+
+enum class Obstacle {
+    WriteFails,
+    FlushFails,
+    RenameFails,
+    TargetIsAFolder,
+    TargetIsAPipe,
+    ReadOnlyFolder,
+    ReadOnlyFile
+};
 
 struct FailureCase {
     const char* name;
@@ -153,7 +206,22 @@ TEST_P(SafeFileFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     switch (c.obstacle) {
     case Obstacle::WriteFails:
         writeFile(target_, oldContents, 0644);
-        result = WriteFileSafely(target_, newContents(), failingAfter(c.bytesBeforeFailure));
+        result =
+            WriteFileSafely(target_, newContents(), {.write = failingAfter(c.bytesBeforeFailure)});
+        break;
+    case Obstacle::FlushFails:
+        writeFile(target_, oldContents, 0644);
+        result = WriteFileSafely(target_, newContents(), {.fsync = [](int) {
+                                     errno = EIO;
+                                     return -1;
+                                 }});
+        break;
+    case Obstacle::RenameFails:
+        writeFile(target_, oldContents, 0644);
+        result = WriteFileSafely(target_, newContents(), {.rename = [](const char*, const char*) {
+                                     errno = EXDEV;
+                                     return -1;
+                                 }});
         break;
     case Obstacle::TargetIsAFolder:
         fs::create_directory(target_);
@@ -198,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FullDiskAtOnce", Obstacle::WriteFails, 0, "No space left on device"},
         FailureCase{"FullDiskAfterOneByte", Obstacle::WriteFails, 1, "No space left on device"},
         FailureCase{"FullDiskHalfWay", Obstacle::WriteFails, 2500, "No space left on device"},
+        FailureCase{"FlushFails", Obstacle::FlushFails, 0, "flushing to the disk failed"},
+        FailureCase{"RenameFails", Obstacle::RenameFails, 0, "it cannot be replaced"},
         FailureCase{"TargetIsAFolder", Obstacle::TargetIsAFolder, 0, "it is a folder"},
         FailureCase{"TargetIsAPipe", Obstacle::TargetIsAPipe, 0, "not a regular file"},
         FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, 0, "Permission denied"},

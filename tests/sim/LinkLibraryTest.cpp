@@ -113,6 +113,8 @@ struct Step {
     std::uint8_t code = 0; // for Send
     int record = 0;        // for Send
     std::int32_t highestIndex = 256;
+    std::int32_t length = 256;
+    std::int32_t zero = 0;
 };
 
 struct SequenceCase {
@@ -136,8 +138,20 @@ TEST_F(LinkLibraryTest, CommandsOutOfRangeOrOutOfSequenceAreRefused) {
          {{Send, 1, writeEmat, 1}, {CheckService, 1}, {SendBulk, 1}, {SendBulk, 4}}},
         {"a new command ends the write",
          {{Send, 1, writeEmat, 1}, {CheckService, 1}, {Send, 1, readEmat, 1}, {SendBulk, 4}}},
-        {"a bulk buffer too short",
-         {{Send, 1, readEmat, 1}, {CheckBulk, 4, 0, 0, 11}, {CheckBulk, 1, 0, 0, 12}}},
+        {"bulk arguments other than (256, 256, 0)",
+         {{Send, 1, readEmat, 1},
+          {CheckBulk, 4, 0, 0, 12},
+          {CheckBulk, 4, 0, 0, 255},
+          {CheckBulk, 4, 0, 0, 257},
+          {CheckBulk, 4, 0, 0, 256, 255},
+          {CheckBulk, 4, 0, 0, 256, 257},
+          {CheckBulk, 4, 0, 0, 256, 256, 1},
+          {CheckBulk, 1},
+          {Send, 1, writeMaterial, 2},
+          {CheckService, 1},
+          {SendBulk, 4, 0, 0, 255},
+          {SendBulk, 4, 0, 0, 256, 13},
+          {SendBulk, 4, 0, 0, 256, 256, -1}}},
     };
     ASSERT_EQ(Library().InitUSB(), 5);
     const std::vector<std::string> factory = Dump("emat");
@@ -157,10 +171,10 @@ TEST_F(LinkLibraryTest, CommandsOutOfRangeOrOutOfSequenceAreRefused) {
                 result = Library().CheckServiceBuffer(service.data());
                 break;
             case CheckBulk:
-                result = Library().CheckBulkBuffer(bulk.data(), s.highestIndex, 256, 0);
+                result = Library().CheckBulkBuffer(bulk.data(), s.highestIndex, s.length, s.zero);
                 break;
             case SendBulk:
-                result = Library().SendBulkBuffer(bulk.data(), s.highestIndex, 256, 0);
+                result = Library().SendBulkBuffer(bulk.data(), s.highestIndex, s.length, s.zero);
                 break;
             }
             EXPECT_EQ(result, s.expected) << c.name << ", step " << i + 1;
@@ -234,7 +248,7 @@ TEST_F(LinkLibraryTest, ADetachedGaugeAnswersNothingAndAReplugWantsANewSession) 
     EXPECT_EQ(Library().SendServiceBuffer(service.data()), 3) << "closed";
 }
 
-TEST_F(LinkLibraryTest, TheTraceListsEveryCallWithTheCommandBytesAsPassedIn) {
+TEST_F(LinkLibraryTest, TheTraceListsEveryCallWithTheCommandBytesAndBulkArgumentsAsPassedIn) {
     ToolOk({"set", "versions", "4", "5", "6"});
     ServiceBlock service{};
     service[0] = identify;
@@ -250,9 +264,9 @@ TEST_F(LinkLibraryTest, TheTraceListsEveryCallWithTheCommandBytesAsPassedIn) {
                                  "SendServiceBuffer 18 0 0 1\n"
                                  "CheckServiceBuffer 18 0 0 1\n"
                                  "SendServiceBuffer 22 1 2 4\n"
-                                 "CheckBulkBuffer 22 1 2 4\n"
+                                 "CheckBulkBuffer 22 1 2 4 256 256 0\n"
                                  "SendServiceBuffer 22 0 2 1\n"
-                                 "CheckBulkBuffer 22 0 2 1\n"
+                                 "CheckBulkBuffer 22 0 2 1 256 256 0\n"
                                  "CloseUSB 22 0 2 1\n");
     ToolOk({"trace", "--clear"});
     EXPECT_EQ(ToolOk({"trace"}), "");

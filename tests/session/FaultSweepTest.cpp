@@ -1,0 +1,245 @@
+#include "device/SimulatedGauge.h"
+#include "session/Session.h"
+#include "session/TableOps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+// Every library call a transfer makes, failing in turn at a spread of records
+// through the simulated gauge's fail rules: the transfer stops at once, the
+// connection is closed, the progress window and the busy cursor are gone, and
+// each record holds what the rules for that transfer promise.
+namespace {
+
+enum class Transfer { Receive, Send, Compare };
+
+struct FaultCase {
+    Transfer transfer;
+    TableKind kind;
+    std::string function;
+    int record;
+    int code;
+    std::vector<int> marked; // Send: the records marked for sending
+
+    friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << name(c); }
+    static std::string name(const FaultCase& c) {
+        const char* transfer = c.transfer == Transfer::Receive ? "Receive"
+                               : c.transfer == Transfer::Send  ? "Send"
+                                                               : "Compare";
+        return std::string(transfer) + (c.kind == TableKind::EMAT ? "EMAT" : "Materials") + "_" +
+               c.function + "_AtRecord" + std::to_string(c.record) + "_Code" +
+               std::to_string(c.code);
+    }
+};
+
+const std::vector<int> markedEMAT{1, 6, 13, 20};
+const std::vector<int> markedMaterials{1, 2, 29, 45, 60};
+
+std::vector<FaultCase> sweep() {
+    std::vector<FaultCase> cases;
+    for (const TableKind kind : {TableKind::EMAT, TableKind::Materials}) {
+        const int last = kind == TableKind::EMAT ? 20 : 60;
+        const std::vector<int>& marked = kind == TableKind::EMAT ? markedEMAT : markedMaterials;
+        for (const Transfer transfer : {Transfer::Receive, Transfer::Compare}) {
+            for (const char* function : {"SendServiceBuffer", "CheckBulkBuffer"}) {
+                for (const int record : {1, last / 2, last}) {
+                    cases.push_back({transfer, kind, function, record, 2, {}});
+                }
+            }
+        }
+        for (const char* function : {"SendServiceBuffer", "CheckServiceBuffer", "SendBulkBuffer"}) {
+            for (const int record : marked) {
+                cases.push_back({Transfer::Send, kind, function, record, 2, marked});
+            }
+        }
+        // Other failing codes take the same way out.
+        cases.push_back({Transfer::Receive, kind, "CheckBulkBuffer", 2, 0, {}});
+        cases.push_back({Transfer::Send, kind, "SendBulkBuffer", marked[1], 255, marked});
+    }
+    return cases;
+}
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    char digits[3];
+    for (const std::uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+// A record's bytes as a send lays them out, in `dump`'s hex.
+template <typename Table> std::string encodedHex(typename TTableOps<Table>::Record record) {
+    using Ops = TTableOps<Table>;
+    std::array<std::uint8_t, BulkBufferSize> bytes{};
+    Ops::Encode(record, bytes);
+    return hex(std::span(bytes).first(Ops::Record::DeviceRecordSize));
+}
+
+class FaultSweepTest : public SimulatedGauge, public testing::WithParamInterface<FaultCase> {
+protected:
+    void SetUp() override {
+        SimulatedGauge::SetUp();
+        session.emplace(ui, simulatorSearch(), TLanguage::English, TFormatSettings{'.'});
+        session->OpenDevice();
+        ASSERT_EQ(session->DeviceState().Connected, 1);
+    }
+
+    // Makes every record differ from the gauge's, marked or not as `marked` says.
+    template <typename Table> void fillOld(const std::vector<int>& marked, bool markAll) {
+        Table& table = session->Records<Table>();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            auto& record = table[i];
+            const int n = static_cast<int>(i + 1);
+            record.Name = "OLD" + std::to_string(n);
+            if constexpr (std::is_same_v<Table, TEMATConfigs>) {
+                record.Delay = 0.7;
+                record.LowLimit = 0.4;
+                record.StartGain = 33;
+            } else {
+                record.Velocity = static_cast<std::uint16_t>(1100 + n);
+            }
+            record.CheckParameters();
+            record.Changed = markAll || std::count(marked.begin(), marked.end(), n) != 0;
+        }
+    }
+
+    template <typename Table> void run(const FaultCase& c);
+
+    std::optional<TSession> session;
+};
+
+template <typename Table> void FaultSweepTest::run(const FaultCase& c) {
+    Table& table = session->Records<Table>();
+    const bool emat = c.kind == TableKind::EMAT;
+    const std::string dumpName = emat ? "emat" : "materials";
+    const std::string target = (emat ? "emat:" : "material:") + std::to_string(c.record);
+    const int count = static_cast<int>(table.size());
+
+    if (c.transfer == Transfer::Compare) {
+        // Every record as the gauge holds it, yet marked.
+        ASSERT_TRUE(session->Receive<Table>());
+        for (auto& record : table) {
+            record.Changed = true;
+        }
+    } else {
+        fillOld<Table>(c.marked, c.transfer == Transfer::Receive);
+    }
+    const Table before = table;
+    const std::vector<std::string> factory = gauge->Dump(dumpName);
+    ui.log.clear();
+    ui.gauge.clear();
+    ui.waits.clear();
+    sim("fail " + c.function + " " + target + " " + std::to_string(c.code));
+    clearTrace();
+
+    TOutcome outcome;
+    switch (c.transfer) {
+    case Transfer::Receive:
+        outcome = session->Receive<Table>();
+        break;
+    case Transfer::Send:
+        outcome = session->Send<Table>();
+        break;
+    case Transfer::Compare:
+        outcome = session->UnmarkWhatTheGaugeHolds<Table>();
+        break;
+    }
+
+    // The transfer failed, said so, and left nothing running.
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.caption,
+              c.transfer == Transfer::Send ? SendErrorCaption : ReceiveErrorCaption);
+    EXPECT_EQ(session->DeviceState().Connected, 0);
+    EXPECT_EQ(session->DeviceState().Busy, 0);
+    EXPECT_FALSE(ui.shown);
+    EXPECT_EQ(ui.log.back(), "hide");
+    EXPECT_EQ(ui.cursorDepth, 0);
+
+    // The failing call was the last one, and every call before it was needed.
+    const std::vector<std::string> calls = trace();
+    ASSERT_FALSE(calls.empty());
+    const int command = (c.transfer == Transfer::Send ? 23 : 21) + (emat ? 0 : 1);
+    EXPECT_TRUE(calls.back().starts_with(
+        c.function + " " + std::to_string(command) + " " + std::to_string(c.record / 256) + " " +
+        std::to_string(c.record % 256) + " " + std::to_string(c.code)))
+        << calls.back();
+    for (const std::string& call : calls) {
+        if (call.starts_with("CheckBulkBuffer") || call.starts_with("SendBulkBuffer")) {
+            EXPECT_TRUE(call.ends_with(" 256 256 0")) << call;
+        }
+    }
+    const std::vector<std::string> exchange =
+        c.transfer == Transfer::Send
+            ? std::vector<std::string>{"SendServiceBuffer", "CheckServiceBuffer", "SendBulkBuffer"}
+            : std::vector<std::string>{"SendServiceBuffer", "CheckBulkBuffer"};
+    const auto step = static_cast<std::size_t>(
+        std::find(exchange.begin(), exchange.end(), c.function) - exchange.begin());
+    ASSERT_LT(step, exchange.size());
+    std::size_t completed = static_cast<std::size_t>(c.record - 1); // records fully exchanged
+    if (c.transfer == Transfer::Send) {
+        completed = static_cast<std::size_t>(std::find(c.marked.begin(), c.marked.end(), c.record) -
+                                             c.marked.begin());
+    }
+    EXPECT_EQ(calls.size(), completed * exchange.size() + step + 1);
+    EXPECT_EQ(ui.gauge.size(), completed);
+
+    const std::vector<std::string> held = gauge->Dump(dumpName);
+    ASSERT_EQ(held.size(), table.size());
+    for (int n = 1; n <= count; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        const auto& record = table[i];
+        const auto& old = before[i];
+        const std::string at = "record " + std::to_string(n);
+        switch (c.transfer) {
+        case Transfer::Receive:
+            if (n < c.record) {
+                EXPECT_EQ(encodedHex<Table>(record), held[i]) << at;
+                EXPECT_FALSE(record.Changed) << at;
+            } else {
+                EXPECT_EQ(record.Name, old.Name) << at;
+                EXPECT_EQ(encodedHex<Table>(record), encodedHex<Table>(old)) << at;
+                // The EMAT receive keeps the failing record's mark; the
+                // materials receive unmarks each record before its read.
+                const bool keepsMark = n > c.record || emat;
+                EXPECT_EQ(record.Changed, keepsMark) << at;
+            }
+            EXPECT_EQ(held[i], factory[i]) << at << " was changed on the gauge";
+            break;
+        case Transfer::Compare:
+            EXPECT_EQ(encodedHex<Table>(record), held[i]) << at;
+            EXPECT_EQ(record.Changed, n >= c.record) << at;
+            break;
+        case Transfer::Send: {
+            const bool wasMarked = old.Changed;
+            const bool sent = wasMarked && n < c.record;
+            EXPECT_EQ(record.Changed, wasMarked && !sent) << at << ": a mark was lost or made";
+            EXPECT_EQ(encodedHex<Table>(record), encodedHex<Table>(old)) << at << " changed";
+            EXPECT_EQ(held[i], sent ? encodedHex<Table>(record) : factory[i]) << at;
+            break;
+        }
+        }
+    }
+}
+
+TEST_P(FaultSweepTest, AFailingCallStopsTheTransferAndLeavesEachRecordAsTheRulesSay) {
+    const FaultCase& c = GetParam();
+    if (c.kind == TableKind::EMAT) {
+        run<TEMATConfigs>(c);
+    } else {
+        run<TMaterialConfigs>(c);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCallAtASpreadOfRecords, FaultSweepTest, testing::ValuesIn(sweep()),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return FaultCase::name(info.param);
+                         });
+
+} // namespace
