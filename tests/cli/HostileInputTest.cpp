@@ -115,4 +115,43 @@ TEST_F(HostileInputTest, EveryNameByteTheGaugeHoldsRoundTripsThroughCsv) {
     EXPECT_EQ(readFile(file("b.mcf")), readFile(file("a.mcf")));
 }
 
+// However LD_LIBRARY_PATH is set, the link library is never looked for in
+// the current folder: a library there would run the moment it loads.
+TEST_F(HostileInputTest, TheLinkLibraryIsNeverLoadedFromTheCurrentFolder) {
+    fs::create_directories(file("program"));
+    fs::copy_file(EMATCFG, file("program/ematcfg"));
+    fs::create_directories(file("current"));
+    fs::copy_file(LOAD_MARK_LIBRARY, file("current/libVelquin.so"));
+    fs::create_directories(file("libraries"));
+    const auto status = [this](const std::string& libraryPath) {
+        return testsupport::run({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" status",
+                                 path("current"), path("program/ematcfg")},
+                                {{"LD_LIBRARY_PATH", libraryPath},
+                                 {"LOAD_MARK", path("loaded")},
+                                 {"VELQUIN_SIM_HOME", path("sim")},
+                                 {"VELQUIN_DEVICE_EVENTS", path("events")},
+                                 {"LC_ALL", "C.UTF-8"}});
+    };
+    for (const std::string& libraryPath :
+         {std::string(":") + path("libraries"), path("libraries") + ":", std::string("."),
+          std::string("current"), path("libraries") + "::/nonexistent", std::string()}) {
+        const ProcessResult result = status(libraryPath);
+        EXPECT_EQ(result.exitCode, 3) << libraryPath << "\n" << result.out << result.err;
+        EXPECT_FALSE(fs::exists(file("loaded")))
+            << "loaded from the current folder with \"" << libraryPath << "\"";
+        EXPECT_NE(result.out.find(path("program/libVelquin.so") + ": not found"), std::string::npos)
+            << result.out;
+        EXPECT_EQ(result.out.find(" libVelquin.so"), std::string::npos) << result.out;
+        fs::remove(file("loaded"));
+    }
+
+    // An absolute folder of LD_LIBRARY_PATH is searched, after the program's.
+    fs::copy_file(VELQUIN_SIM_LIBRARY, file("libraries/libVelquin.so"));
+    const ProcessResult found = status(":" + path("libraries"));
+    EXPECT_EQ(found.exitCode, 0) << found.out << found.err;
+    EXPECT_NE(found.out.find("link library: " + path("libraries/libVelquin.so")), std::string::npos)
+        << found.out;
+    EXPECT_FALSE(fs::exists(file("loaded")));
+}
+
 } // namespace
