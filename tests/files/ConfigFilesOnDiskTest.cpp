@@ -84,10 +84,9 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string old = readFile(ecf_);
     table[0].Name = "NEW";
 
-    // Into a folder the operator may not write, though the file itself is
-    // open to all.
-    ::chmod(ecf_.c_str(), 0666);
-    ::chmod(folder_.path().c_str(), 0555);
+    // Onto a file the operator may not write, in a folder open to all.
+    ::chmod(ecf_.c_str(), 0444);
+    ::chmod(folder_.path().c_str(), 0777);
     const auto outcome = testsupport::AsUnprivileged([&] {
         try {
             SaveEMATConfigsToFile(ecf_, table, {});
@@ -99,9 +98,8 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     ::chmod(folder_.path().c_str(), 0755);
     ASSERT_TRUE(outcome.ran);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.text, ecf_.string() +
-                                ": cannot be saved: no temporary file can be made beside it: "
-                                "Permission denied");
+    EXPECT_EQ(outcome.text,
+              ecf_.string() + ": cannot be saved: it cannot be written: Permission denied");
 
     // Onto a folder.
     const fs::path folder = folder_.path() / "folder.ecf";
