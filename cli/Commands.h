@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/LinkLibrary.h"
+#include "model/FormatSettings.h"
 #include "model/StringsConst.h"
 
 #include <ostream>
@@ -21,6 +22,7 @@ struct TCommandContext {
     std::ostream& out;
     std::ostream& err;
     TLanguage language = TLanguage::English;
+    TFormatSettings format; // the user's number format, for the values shown
     bool terminal = false;  // stderr is a terminal: progress as a bar
     bool fakeClock = false; // report the pauses after writes instead of waiting
     TLinkLibrarySearch search = DefaultLinkLibrarySearch();

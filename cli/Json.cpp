@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include "model/DisplayForms.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -34,12 +36,6 @@ std::string JsonString(std::string_view utf8) {
         }
     }
     return out + "\"";
-}
-
-std::string ShortestDouble(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 std::string JsonDouble(double value) {

@@ -8,5 +8,3 @@ std::string JsonString(std::string_view utf8);
 // The shortest decimal text that reads back as the same double, with a
 // point and always with a fraction or exponent, as in 40.0.
 std::string JsonDouble(double value);
-// The shortest round-trip decimal text of a double, with a point.
-std::string ShortestDouble(double value);

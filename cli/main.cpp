@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    SetUserFormatSettings(platform::ReadUserFormatSettings());
-    TCommandContext context{std::cout, std::cerr};
+    TCommandContext context{std::cout, std::cerr, TLanguage::English, {}};
+    context.format = platform::ReadUserFormatSettings();
     context.language = platform::ReadUserLanguage();
     context.terminal = ::isatty(STDERR_FILENO) == 1;
     // For the tool's own tests only: the gauge's pauses are reported, not waited.

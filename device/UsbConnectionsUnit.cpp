@@ -39,23 +39,27 @@ std::string DeviceStateText(const TUSBDeviceState& state, TLanguage language) {
         return "USB:" + state.DeviceName + " " + std::to_string(state.ConfigsMajorVersion) + "." +
                std::to_string(state.ConfigsMinorVersion);
     }
-    return "USB:" + std::string(Message(31, language));
+    return "USB:" + std::string(Message(NoUSBDeviceText, language));
 }
 
 TUsbConnection::TUsbConnection(TTransferUi& ui, TLinkLibrarySearch search, TLanguage language)
     : ui_(ui), search_(std::move(search)), language_(language) {}
 
+void TUsbConnection::SetConfigsVersions(const TConfigsVersions& versions) {
+    static_cast<TConfigsVersions&>(state_) = versions;
+}
+
 void TUsbConnection::OpenUSBDevice() {
     if (!library_.Loaded() && !library_.Load(search_)) {
         // No library, or one we cannot use: no call goes to it; the state is
         // Closed and the next open tries again.
-        USBDeviceState.Connected = 0;
-        USBDeviceState.DeviceType = 0;
+        state_.Connected = 0;
+        state_.DeviceType = 0;
         SetDeviceName();
         return;
     }
-    USBDeviceState.DeviceType = library_.InitUSB();
-    USBDeviceState.Connected = USBDeviceState.DeviceType == EMATGaugeDeviceType ? 1 : 0;
+    state_.DeviceType = library_.InitUSB();
+    state_.Connected = state_.DeviceType == EMATGaugeDeviceType ? 1 : 0;
     if (!IdentifyUSBDevice()) {
         CloseUSBDevice();
     }
@@ -63,32 +67,32 @@ void TUsbConnection::OpenUSBDevice() {
 }
 
 void TUsbConnection::CloseUSBDevice() {
-    if (USBDeviceState.Connected == 1) {
+    if (state_.Connected == 1) {
         library_.CloseUSB();
     }
-    USBDeviceState.Connected = 0;
-    USBDeviceState.DeviceType = 0;
+    state_.Connected = 0;
+    state_.DeviceType = 0;
 }
 
 bool TUsbConnection::IdentifyUSBDevice() {
-    if (USBDeviceState.Busy != 0 || USBDeviceState.Connected != 1) {
+    if (state_.Busy != 0 || state_.Connected != 1) {
         return false;
     }
-    USBDeviceState.Busy = 1;
-    ScopeExit idle([this] { USBDeviceState.Busy = 0; });
+    state_.Busy = 1;
+    ScopeExit idle([this] { state_.Busy = 0; });
     // Only the command byte is set: bytes 1 and 2 go out as the last exchange left them.
-    ServiceBuffer[0] = IdentifyCommand;
+    serviceBuffer_[0] = IdentifyCommand;
     // The identify reply is taken as it comes; its result codes are not judged.
-    library_.SendServiceBuffer(ServiceBuffer.data());
-    library_.CheckServiceBuffer(ServiceBuffer.data());
-    USBDeviceState.ConfigsMajorVersion = ServiceBuffer[1];
-    USBDeviceState.ConfigsMinorVersion = ServiceBuffer[2];
-    USBDeviceState.ConfigsLocalVersion = ServiceBuffer[3];
+    library_.SendServiceBuffer(serviceBuffer_.data());
+    library_.CheckServiceBuffer(serviceBuffer_.data());
+    state_.ConfigsMajorVersion = serviceBuffer_[1];
+    state_.ConfigsMinorVersion = serviceBuffer_[2];
+    state_.ConfigsLocalVersion = serviceBuffer_[3];
     return true;
 }
 
 void TUsbConnection::SetDeviceName() {
-    USBDeviceState.DeviceName = DeviceNameOfType(USBDeviceState.DeviceType);
+    state_.DeviceName = DeviceNameOfType(state_.DeviceType);
 }
 
 bool TUsbConnection::CheckUSBResult(std::uint8_t result) {
@@ -96,38 +100,41 @@ bool TUsbConnection::CheckUSBResult(std::uint8_t result) {
         return true;
     }
     // The connection is lost; the library's side of it stays open.
-    USBDeviceState.Connected = 0;
-    USBDeviceState.Busy = 0;
+    state_.Connected = 0;
+    state_.Busy = 0;
     return false;
 }
 
 bool TUsbConnection::ReadyForTransfer() const {
-    return USBDeviceState.Connected == 1 && USBDeviceState.Busy == 0 &&
-           USBDeviceState.DeviceType == EMATGaugeDeviceType;
+    return state_.Connected == 1 && state_.Busy == 0 && state_.DeviceType == EMATGaugeDeviceType;
 }
 
 void TUsbConnection::setCommand(std::uint8_t command, std::uint16_t number) {
     // The record number travels high byte first.
-    ServiceBuffer[0] = command;
-    ServiceBuffer[1] = static_cast<std::uint8_t>(number / 256);
-    ServiceBuffer[2] = static_cast<std::uint8_t>(number % 256);
+    serviceBuffer_[0] = command;
+    serviceBuffer_[1] = static_cast<std::uint8_t>(number / 256);
+    serviceBuffer_[2] = static_cast<std::uint8_t>(number % 256);
+}
+
+bool TUsbConnection::exchangeRead(std::uint8_t command, std::uint16_t number, TBulkBuffer& bulk) {
+    if (state_.Busy != 0 || state_.Connected != 1) {
+        return false;
+    }
+    state_.Busy = 1;
+    ScopeExit idle([this] { state_.Busy = 0; });
+    bulk.fill(0);
+    setCommand(command, number);
+    return CheckUSBResult(library_.SendServiceBuffer(serviceBuffer_.data())) &&
+           CheckUSBResult(library_.CheckBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0));
 }
 
 template <typename Record, typename Decode>
 bool TUsbConnection::readRecord(Record& record, std::uint16_t number, std::uint8_t command,
                                 Decode decode) {
-    if (USBDeviceState.Busy != 0 || USBDeviceState.Connected != 1) {
+    TBulkBuffer bulk;
+    if (!exchangeRead(command, number, bulk)) {
         return false;
     }
-    USBDeviceState.Busy = 1;
-    ScopeExit idle([this] { USBDeviceState.Busy = 0; });
-    std::array<std::uint8_t, BulkBufferSize> bulk{};
-    setCommand(command, number);
-    if (!CheckUSBResult(library_.SendServiceBuffer(ServiceBuffer.data())) ||
-        !CheckUSBResult(library_.CheckBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
-        return false;
-    }
-    lastReceived_ = bulk;
     decode(record, bulk);
     record.Changed = false;
     // A received record with any value out of range is replaced whole.
@@ -140,7 +147,7 @@ bool TUsbConnection::readRecord(Record& record, std::uint16_t number, std::uint8
 template <typename Record, typename Encode>
 bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint8_t command,
                                  Encode encode) {
-    if (USBDeviceState.Connected != 1 || USBDeviceState.Busy != 0) {
+    if (state_.Connected != 1 || state_.Busy != 0) {
         return false;
     }
     // The table's own record is repaired before anything is sent.
@@ -150,17 +157,17 @@ bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint
     // The cursor comes back on every return, not only on success.
     ui_.BeginBusyCursor();
     ScopeExit cursor([this] { ui_.EndBusyCursor(); });
-    USBDeviceState.Busy = 1;
-    ScopeExit idle([this] { USBDeviceState.Busy = 0; });
-    std::array<std::uint8_t, BulkBufferSize> bulk{};
+    state_.Busy = 1;
+    ScopeExit idle([this] { state_.Busy = 0; });
+    TBulkBuffer bulk{};
     setCommand(command, number);
     encode(record, bulk);
-    if (!CheckUSBResult(library_.SendServiceBuffer(ServiceBuffer.data())) ||
-        !CheckUSBResult(library_.CheckServiceBuffer(ServiceBuffer.data()))) {
+    if (!CheckUSBResult(library_.SendServiceBuffer(serviceBuffer_.data())) ||
+        !CheckUSBResult(library_.CheckServiceBuffer(serviceBuffer_.data()))) {
         return false;
     }
     // Any other reply means the gauge does not want the data; the write still counts as done.
-    if (ServiceBuffer[0] == TakesDataReply &&
+    if (serviceBuffer_[0] == TakesDataReply &&
         !CheckUSBResult(library_.SendBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
         return false;
     }
@@ -184,29 +191,48 @@ bool TUsbConnection::WriteMaterialConfig(TMaterialConfig& record, std::uint16_t 
     return writeRecord(record, number, WriteMaterialCommand, &EncodeMaterialConfig);
 }
 
-template <typename Table, typename Read>
-bool TUsbConnection::receiveAll(Table& table, std::size_t caption, Read read,
-                                bool clearChangedFirst) {
+template <typename Step>
+bool TUsbConnection::transferAll(std::size_t count, TMessageNumber caption, Step step) {
     ui_.ShowProgress(Message(caption, language_));
     ScopeExit hidden([this] { ui_.HideProgress(); });
     ui_.BeginBusyCursor();
     ScopeExit cursor([this] { ui_.EndBusyCursor(); });
-    for (std::size_t n = 1; n <= table.size(); ++n) {
-        auto& record = table[n - 1];
-        if (clearChangedFirst) {
-            record.Changed = false;
-        }
-        if (!(this->*read)(record, static_cast<std::uint16_t>(n))) {
+    for (std::size_t n = 1; n <= count; ++n) {
+        if (!step(static_cast<std::uint16_t>(n))) {
             return false;
         }
-        ui_.SetProgress(ProgressPercent(n, table.size()));
+        ui_.SetProgress(ProgressPercent(n, count));
         ui_.ProcessPendingEvents();
     }
     return true;
 }
 
+template <typename Table, typename Read>
+bool TUsbConnection::receiveAll(Table& table, TMessageNumber caption, Read read,
+                                bool clearChangedFirst) {
+    return transferAll(table.size(), caption, [&](std::uint16_t n) {
+        auto& record = table[n - 1];
+        if (clearChangedFirst) {
+            record.Changed = false;
+        }
+        return (this->*read)(record, n);
+    });
+}
+
+bool TUsbConnection::readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
+                                  const TTakeRecordBytes& take) {
+    return transferAll(count, caption, [&](std::uint16_t n) {
+        TBulkBuffer bulk;
+        if (!exchangeRead(command, n, bulk)) {
+            return false;
+        }
+        take(n, bulk);
+        return true;
+    });
+}
+
 template <typename Table, typename Write>
-bool TUsbConnection::sendChanged(Table& table, std::size_t caption, Write write) {
+bool TUsbConnection::sendChanged(Table& table, TMessageNumber caption, Write write) {
     const auto count = static_cast<std::size_t>(
         std::count_if(table.begin(), table.end(), [](const auto& r) { return r.Changed; }));
     if (count == 0) {
@@ -234,18 +260,26 @@ bool TUsbConnection::sendChanged(Table& table, std::size_t caption, Write write)
 }
 
 bool TUsbConnection::ReceiveAllEMATConfigs(TEMATConfigs& table) {
-    return receiveAll(table, 45, &TUsbConnection::ReadEMATConfig, false);
+    return receiveAll(table, ReceivingEMATCaption, &TUsbConnection::ReadEMATConfig, false);
 }
 
 bool TUsbConnection::ReceiveAllMaterialConfigs(TMaterialConfigs& table) {
     // A material record is unmarked before its read is tried.
-    return receiveAll(table, 47, &TUsbConnection::ReadMaterialConfig, true);
+    return receiveAll(table, ReceivingMaterialsCaption, &TUsbConnection::ReadMaterialConfig, true);
 }
 
 bool TUsbConnection::SendChangedEMATConfigs(TEMATConfigs& table) {
-    return sendChanged(table, 44, &TUsbConnection::WriteEMATConfig);
+    return sendChanged(table, SendingEMATCaption, &TUsbConnection::WriteEMATConfig);
 }
 
 bool TUsbConnection::SendChangedMaterialConfigs(TMaterialConfigs& table) {
-    return sendChanged(table, 46, &TUsbConnection::WriteMaterialConfig);
+    return sendChanged(table, SendingMaterialsCaption, &TUsbConnection::WriteMaterialConfig);
+}
+
+bool TUsbConnection::ReadAllEMATRecordBytes(const TTakeRecordBytes& take) {
+    return readAllBytes(EMATConfigCount, ReceivingEMATCaption, ReadEMATCommand, take);
+}
+
+bool TUsbConnection::ReadAllMaterialRecordBytes(const TTakeRecordBytes& take) {
+    return readAllBytes(MaterialConfigCount, ReceivingMaterialsCaption, ReadMaterialCommand, take);
 }

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 // The connection with the gauge as the rest of the program sees it. The
@@ -39,18 +41,27 @@ inline constexpr std::size_t BulkBufferSize = 257;
 // The pause the gauge needs after each written record.
 inline constexpr int WritePauseMilliseconds = 1000;
 
+// One record's bytes as the gauge sent them, handed over by a table read.
+using TRecordBytes = std::span<const std::uint8_t>;
+using TTakeRecordBytes = std::function<void(std::uint16_t number, TRecordBytes bytes)>;
+
 // The link with the gauge: the link library, the device state, the command
 // block, the record exchanges and the whole-table transfers. Everything runs
 // on the caller's thread; the user interface is reached only through `ui`.
+// The state and the command block change only through these operations.
 class TUsbConnection {
 public:
     explicit TUsbConnection(TTransferUi& ui, TLinkLibrarySearch search = DefaultLinkLibrarySearch(),
                             TLanguage language = TLanguage::Russian);
 
-    TUSBDeviceState USBDeviceState;
+    const TUSBDeviceState& USBDeviceState() const { return state_; }
     // The command block of every device command. Never cleared: a command sets
     // only the bytes it needs, the others keep what the last exchange left.
-    std::array<std::uint8_t, ServiceBufferSize> ServiceBuffer{};
+    const std::array<std::uint8_t, ServiceBufferSize>& ServiceBuffer() const {
+        return serviceBuffer_;
+    }
+    // A loaded config file brings its own configs versions.
+    void SetConfigsVersions(const TConfigsVersions& versions);
 
     void OpenUSBDevice();
     void CloseUSBDevice();
@@ -70,32 +81,46 @@ public:
     bool SendChangedEMATConfigs(TEMATConfigs& table);
     bool SendChangedMaterialConfigs(TMaterialConfigs& table);
 
+    // Reads every record of a table as its receive does, with the same
+    // exchanges, captions and progress, but hands each record's bytes to
+    // `take` undecoded and changes no table; true when all were read.
+    bool ReadAllEMATRecordBytes(const TTakeRecordBytes& take);
+    bool ReadAllMaterialRecordBytes(const TTakeRecordBytes& take);
+
     // Whether the receive and send commands may start: a gauge open and idle.
     bool ReadyForTransfer() const;
     // Why the link library could not be used at the last open, or empty.
     const std::string& LinkLibraryError() const { return library_.Error(); }
     std::string LinkLibraryPath() const { return library_.Path(); }
-    // The raw bytes of the record the last read brought, before decoding.
-    const std::array<std::uint8_t, BulkBufferSize>& LastReceivedBytes() const {
-        return lastReceived_;
-    }
 
 private:
+    using TBulkBuffer = std::array<std::uint8_t, BulkBufferSize>;
+
+    bool exchangeRead(std::uint8_t command, std::uint16_t number, TBulkBuffer& bulk);
     template <typename Record, typename Decode>
     bool readRecord(Record& record, std::uint16_t number, std::uint8_t command, Decode decode);
     template <typename Record, typename Encode>
     bool writeRecord(Record& record, std::uint16_t number, std::uint8_t command, Encode encode);
+    // Runs `step` for records 1..count under the progress window and the
+    // busy cursor, letting pending events run after each; stops at the first
+    // step that fails.
+    template <typename Step> bool transferAll(std::size_t count, TMessageNumber caption, Step step);
     template <typename Table, typename Read>
-    bool receiveAll(Table& table, std::size_t caption, Read read, bool clearChangedFirst);
+    bool receiveAll(Table& table, TMessageNumber caption, Read read, bool clearChangedFirst);
+    bool readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
+                      const TTakeRecordBytes& take);
     template <typename Table, typename Write>
-    bool sendChanged(Table& table, std::size_t caption, Write write);
+    bool sendChanged(Table& table, TMessageNumber caption, Write write);
     void setCommand(std::uint8_t command, std::uint16_t number);
+
+    friend class TUsbConnectionTestDoor; // tests only: sets up states no gauge gives
 
     TTransferUi& ui_;
     TLinkLibrarySearch search_;
     TLanguage language_;
     TLinkLibrary library_;
-    std::array<std::uint8_t, BulkBufferSize> lastReceived_{};
+    TUSBDeviceState state_;
+    std::array<std::uint8_t, ServiceBufferSize> serviceBuffer_{};
 };
 
 // The device name that SetDeviceName gives a device type.

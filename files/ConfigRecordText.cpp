@@ -1,6 +1,7 @@
 #include "files/ConfigRecordText.h"
 
 #include "files/ConfigLineValues.h"
+#include "files/RecordFields.h"
 #include "model/AnsiCase.h"
 #include "model/ConfigsUtilsUnit.h"
 
@@ -26,11 +27,21 @@ void writeName(std::string_view name, std::span<std::uint8_t> places, TextFileWr
     }
 }
 
+const auto& ematFields = FieldsOf<TEMATConfig>();
+const auto& materialFields = FieldsOf<TMaterialConfig>();
+
+// The key of a value's line, as the writer puts it before the value.
+std::string lineKey(std::string_view fileKey) {
+    return std::string(fileKey) + ":";
+}
+
 // Written so that what is written can be read back: the reader takes
 // 32-bit numbers.
-void writeScaled(std::string_view key, double value, std::string_view field, TextFileWriter& out) {
-    out.WriteLine(key, ScaledRound(1000, value, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max(), field));
+template <typename Field>
+void writeScaled(const Field& field, double value, std::string_view what, TextFileWriter& out) {
+    out.WriteLine(lineKey(field.fileKey),
+                  ScaledRound(1000, value, std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max(), what));
 }
 
 std::string readName(std::span<std::uint8_t> places, TextFileReader& in) {
@@ -64,16 +75,17 @@ std::int64_t asWritten(double value) {
 void WriteToText(TEMATConfig& record, TextFileWriter& out) {
     out.WriteLine("EMAT_NAME ->");
     writeName(record.Name, std::span(record.NameBytes).first(TEMATConfig::NamePlaces), out);
-    writeScaled("EMAT_DELAY:", record.Delay, "EMAT Delay", out);
-    writeScaled("EMAT_LOW_LIMIT:", record.LowLimit, "EMAT LowLimit", out);
-    writeScaled("EMAT_STARTING_GAIN:", record.StartGain, "EMAT StartGain", out);
+    writeScaled(ematFields[DelayField], record.Delay, "EMAT Delay", out);
+    writeScaled(ematFields[LowLimitField], record.LowLimit, "EMAT LowLimit", out);
+    writeScaled(ematFields[StartGainField], record.StartGain, "EMAT StartGain", out);
 }
 
 void WriteToText(TMaterialConfig& record, TextFileWriter& out) {
     out.WriteLine("MATERIAL_NAME ->");
     writeName(record.Name, std::span(record.NameBytes).first(TMaterialConfig::NamePlaces), out);
-    out.WriteLine("US_VELOCITY:", record.Velocity);
-    writeScaled("US_VELOCITY_INCH:", record.VelocityInch, "material VelocityInch", out);
+    out.WriteLine(lineKey(materialFields[VelocityField].fileKey), record.Velocity);
+    writeScaled(materialFields[VelocityInchField], record.VelocityInch, "material VelocityInch",
+                out);
 }
 
 void ReadFromText(TEMATConfig& record, TextFileReader& in, TValueRepairs* repairs) {
@@ -87,12 +99,12 @@ void ReadFromText(TEMATConfig& record, TextFileReader& in, TValueRepairs* repair
     record.StartGain = startGain.value / 1000.0;
     record.Changed = true;
     record.CheckParameters();
-    noteRepair(repairs, delay, TEMATConfig::DelayInRange(delay.value / 1000.0), "EMAT_DELAY",
-               asWritten(TEMATConfig::DelayDefault));
+    noteRepair(repairs, delay, TEMATConfig::DelayInRange(delay.value / 1000.0),
+               ematFields[DelayField].fileKey, asWritten(TEMATConfig::DelayDefault));
     noteRepair(repairs, lowLimit, TEMATConfig::LowLimitInRange(lowLimit.value / 1000.0),
-               "EMAT_LOW_LIMIT", asWritten(TEMATConfig::LowLimitDefault));
+               ematFields[LowLimitField].fileKey, asWritten(TEMATConfig::LowLimitDefault));
     noteRepair(repairs, startGain, TEMATConfig::StartGainInRange(startGain.value / 1000.0),
-               "EMAT_STARTING_GAIN", asWritten(TEMATConfig::StartGainDefault));
+               ematFields[StartGainField].fileKey, asWritten(TEMATConfig::StartGainDefault));
 }
 
 void ReadFromText(TMaterialConfig& record, TextFileReader& in, TValueRepairs* repairs) {
@@ -104,5 +116,6 @@ void ReadFromText(TMaterialConfig& record, TextFileReader& in, TValueRepairs* re
     const bool kept = TMaterialConfig::VelocityInRange(record.Velocity);
     record.CheckParameters();
     record.Changed = true;
-    noteRepair(repairs, velocityLine, kept, "US_VELOCITY", TMaterialConfig::VelocityDefault);
+    noteRepair(repairs, velocityLine, kept, materialFields[VelocityField].fileKey,
+               TMaterialConfig::VelocityDefault);
 }

@@ -13,6 +13,15 @@ inline constexpr std::size_t MaterialConfigCount = 60;
 using TEMATConfigs = std::array<TEMATConfig, EMATConfigCount>;
 using TMaterialConfigs = std::array<TMaterialConfig, MaterialConfigCount>;
 
+// A table of defaults whose records all read and show numbers in `settings`.
+template <typename Table> Table MakeConfigTable(const TFormatSettings& settings) {
+    Table table;
+    for (auto& record : table) {
+        record = typename Table::value_type(settings);
+    }
+    return table;
+}
+
 // The configs versions that the gauge's identify reply gives and that every
 // config file carries.
 struct TConfigsVersions {

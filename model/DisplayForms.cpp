@@ -15,6 +15,12 @@ std::string FormatFixed(double value, int decimals, char separator) {
     return formatted;
 }
 
+std::string ShortestDouble(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 std::string DelayText(const TEMATConfig& record) {
     return FormatFixed(record.Delay, 3, record.FormatSettings.DecimalSeparator);
 }

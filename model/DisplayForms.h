@@ -12,6 +12,9 @@
 // of the point.
 std::string FormatFixed(double value, int decimals, char separator);
 
+// The shortest decimal text that reads back as the same double, with a point.
+std::string ShortestDouble(double value);
+
 std::string DelayText(const TEMATConfig& record);        // 3 decimals
 std::string StartGainText(const TEMATConfig& record);    // StartGain + 0.1, rounded, ties to even
 std::string VelocityText(const TMaterialConfig& record); // whole m/s

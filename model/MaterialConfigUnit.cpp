@@ -9,7 +9,7 @@ std::uint16_t VelocityFromVelocityInch(double velocityInch) {
     return static_cast<std::uint16_t>(RoundHalfEven(velocity));
 }
 
-TMaterialConfig::TMaterialConfig() : TMaterialConfig(UserFormatSettings()) {}
+TMaterialConfig::TMaterialConfig() : TMaterialConfig(TFormatSettings{}) {}
 
 TMaterialConfig::TMaterialConfig(const TFormatSettings& settings) : FormatSettings(settings) {
     SetDefaults();

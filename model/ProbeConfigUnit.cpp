@@ -20,7 +20,7 @@ bool setFromText(double& field, std::string_view text, const TFormatSettings& se
 
 } // namespace
 
-TEMATConfig::TEMATConfig() : TEMATConfig(UserFormatSettings()) {}
+TEMATConfig::TEMATConfig() : TEMATConfig(TFormatSettings{}) {}
 
 TEMATConfig::TEMATConfig(const TFormatSettings& settings) : FormatSettings(settings) {
     SetDefaults();

@@ -31,7 +31,7 @@ public:
     bool Changed = false;
     TFormatSettings FormatSettings;
 
-    // Takes the defaults and the user's number format.
+    // Takes the defaults and `settings` (the point when not given).
     TEMATConfig();
     explicit TEMATConfig(const TFormatSettings& settings);
 

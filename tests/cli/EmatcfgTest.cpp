@@ -1,4 +1,6 @@
+#include "tests/support/Lines.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/SimulatedGaugeHome.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ProcessResult;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        result.push_back(line);
-    }
-    return result;
-}
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -50,17 +40,8 @@ protected:
         env.emplace("LC_ALL", "C.UTF-8");
         return testsupport::run(arguments, environment(env));
     }
-    std::string sim(const std::string& arguments) {
-        std::vector<std::string> argv{VELQUIN_SIM_TOOL};
-        std::istringstream words(arguments);
-        for (std::string word; words >> word;) {
-            argv.push_back(word);
-        }
-        const ProcessResult result = testsupport::run(argv, environment({}));
-        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.err;
-        return result.out;
-    }
-    std::vector<std::string> trace() { return lines(sim("trace")); }
+    std::string sim(const std::string& arguments) { return gauge.Sim(arguments); }
+    std::vector<std::string> trace() { return gauge.Trace(); }
     int traced(const std::string& prefix) {
         const auto calls = trace();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
@@ -71,8 +52,7 @@ protected:
     std::string path(const std::string& name) const { return file(name).string(); }
 
     std::map<std::string, std::string> environment(std::map<std::string, std::string> env) {
-        env.emplace("VELQUIN_SIM_HOME", path("sim"));
-        env.emplace("VELQUIN_DEVICE_EVENTS", path("events"));
+        env.merge(gauge.Environment());
         env.emplace("EMATCFG_FAKE_CLOCK", "1");
         env.emplace("LC_ALL", "");
         env.emplace("LANG", "");
@@ -80,6 +60,7 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
+    testsupport::SimulatedGaugeHome gauge;
 };
 
 TEST_F(EmatcfgTest, HelpAndBadUsage) {
@@ -117,16 +98,16 @@ TEST_F(EmatcfgTest, StatusTellsWhatTheWindowsStatusBarShows) {
     sim("set versions 2 5 7");
     const ProcessResult attached = ematcfg({"status"});
     EXPECT_EQ(attached.exitCode, 0) << attached.err;
-    EXPECT_EQ(lines(attached.out).front(), "USB:EMAT Thickness Gauge 2.5");
+    EXPECT_EQ(testsupport::Lines(attached.out).front(), "USB:EMAT Thickness Gauge 2.5");
     EXPECT_TRUE(has(attached.out, "libVelquin.so"));
 
     sim("detach");
     const ProcessResult detached = ematcfg({"status"});
     EXPECT_EQ(detached.exitCode, 3);
-    EXPECT_EQ(lines(detached.out).front(), "USB:no USB device");
+    EXPECT_EQ(testsupport::Lines(detached.out).front(), "USB:no USB device");
     const ProcessResult russian = ematcfg({"status"}, {{"LC_ALL", "ru_RU.UTF-8"}});
     EXPECT_EQ(russian.exitCode, 3);
-    EXPECT_EQ(lines(russian.out).front(), "USB:прибор не подключен");
+    EXPECT_EQ(testsupport::Lines(russian.out).front(), "USB:прибор не подключен");
 }
 
 TEST_F(EmatcfgTest, ReceiveSavesTheGaugesTableWithItsVersions) {
@@ -135,7 +116,7 @@ TEST_F(EmatcfgTest, ReceiveSavesTheGaugesTableWithItsVersions) {
     const ProcessResult received = ematcfg({"receive", "emat", "-o", path("probes.ecf")});
     ASSERT_EQ(received.exitCode, 0) << received.err;
     EXPECT_TRUE(has(received.err, "Receiving EMAT... 100%"));
-    const auto saved = lines(readFile(file("probes.ecf")));
+    const auto saved = testsupport::Lines(readFile(file("probes.ecf")));
     ASSERT_EQ(saved.size(), 247u);
     EXPECT_EQ(saved[4], "CONFIGS MAJOR VERSION:3");
     EXPECT_EQ(saved[6], "CONFIGS CONF LOCAL VERSION:4");
@@ -148,7 +129,7 @@ TEST_F(EmatcfgTest, ReceiveSavesTheGaugesTableWithItsVersions) {
 
     const ProcessResult materials = ematcfg({"receive", "materials", "-o", path("metals.mcf")});
     ASSERT_EQ(materials.exitCode, 0) << materials.err;
-    EXPECT_EQ(lines(readFile(file("metals.mcf"))).size(), 787u);
+    EXPECT_EQ(testsupport::Lines(readFile(file("metals.mcf"))).size(), 787u);
 }
 
 TEST_F(EmatcfgTest, AFailingOrAbsentGaugeWritesNothing) {
@@ -175,7 +156,7 @@ TEST_F(EmatcfgTest, ShowPrintsTheTableAsLoaded) {
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("metals.mcf")}).exitCode, 0);
     const ProcessResult text = ematcfg({"show", path("metals.mcf")});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    const auto shown = lines(text.out);
+    const auto shown = testsupport::Lines(text.out);
     ASSERT_EQ(shown.size(), 62u);
     EXPECT_EQ(shown[0], "Materials, configs versions 1.0.0");
     EXPECT_TRUE(has(shown[1], "Name") && has(shown[1], "US Velocity,m/s")) << shown[1];
@@ -217,7 +198,7 @@ TEST_F(EmatcfgTest, CheckListsTheRepairsAndRefusesWhatCannotLoad) {
     EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
     EXPECT_TRUE(clean.out.empty());
 
-    auto text = lines(readFile(file("probes.ecf")));
+    auto text = testsupport::Lines(readFile(file("probes.ecf")));
     text[16] = "EMAT_DELAY:800";
     text[30] = "EMAT_STARTING_GAIN:4O000";
     std::string edited;
@@ -227,7 +208,7 @@ TEST_F(EmatcfgTest, CheckListsTheRepairsAndRefusesWhatCannotLoad) {
     writeFile(file("edited.ecf"), edited);
     const ProcessResult repaired = ematcfg({"check", path("edited.ecf")});
     EXPECT_EQ(repaired.exitCode, 1);
-    EXPECT_EQ(lines(repaired.out),
+    EXPECT_EQ(testsupport::Lines(repaired.out),
               (std::vector<std::string>{
                   "line 17: EMAT_DELAY \"800\" out of range, 440 used",
                   "line 31: EMAT_STARTING_GAIN \"4O000\" is not a number, 40000 used"}));
@@ -258,7 +239,7 @@ TEST_F(EmatcfgTest, DiffNamesTheFieldsThatDiffer) {
     EXPECT_TRUE(same.out.empty());
     const ProcessResult differ = ematcfg({"diff", path("a.mcf"), path("b.mcf")});
     EXPECT_EQ(differ.exitCode, 1);
-    const auto reported = lines(differ.out);
+    const auto reported = testsupport::Lines(differ.out);
     ASSERT_EQ(reported.size(), 3u) << differ.out;
     EXPECT_EQ(reported[0], "versions: 1.0.0 | 1.1.0");
     EXPECT_TRUE(has(reported[1], "record 5 name: ") && has(reported[1], "| \"STAL      \""))
@@ -272,7 +253,7 @@ TEST_F(EmatcfgTest, ExportAndImportRoundTrip) {
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("a.mcf")}).exitCode, 0);
     const ProcessResult exported = ematcfg({"export", path("a.mcf"), "--csv"});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    const auto csv = lines(exported.out);
+    const auto csv = testsupport::Lines(exported.out);
     ASSERT_EQ(csv.size(), 61u);
     EXPECT_EQ(csv[0], "number,name,velocity,velocity_inch");
     EXPECT_EQ(csv[3], "3,\"СТАЛЬ     \",5912,0.23268417335473515") << csv[3];
@@ -320,7 +301,7 @@ TEST_F(EmatcfgTest, SendSendsEveryRecordOfTheFile) {
     const ProcessResult sent = ematcfg({"send", path("p.ecf")});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(traced("SendBulkBuffer 23"), 20);
-    const auto err = lines(sent.err);
+    const auto err = testsupport::Lines(sent.err);
     EXPECT_EQ(std::count(err.begin(), err.end(), "(pause 1000 ms)"), 20);
     EXPECT_TRUE(has(sim("dump emat"), "4: 61622020202020"
                                       "2f"
@@ -336,7 +317,7 @@ TEST_F(EmatcfgTest, SendSendsEveryRecordOfTheFile) {
 TEST_F(EmatcfgTest, SendOnlyDifferentSendsWhatTheGaugeLacks) {
     ASSERT_EQ(ematcfg({"receive", "emat", "-o", path("p.ecf")}).exitCode, 0);
     ASSERT_EQ(ematcfg({"export", path("p.ecf"), "--csv", "-o", path("p.csv")}).exitCode, 0);
-    auto rows = lines(readFile(file("p.csv")));
+    auto rows = testsupport::Lines(readFile(file("p.csv")));
     rows[8] = "8,NEW,0.6,0.2,36";
     std::string csv;
     for (const auto& row : rows) {
@@ -351,14 +332,14 @@ TEST_F(EmatcfgTest, SendOnlyDifferentSendsWhatTheGaugeLacks) {
     sim("trace --clear");
     const ProcessResult dry = ematcfg({"send", path("q.ecf"), "--only-different", "--dry-run"});
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
-    EXPECT_EQ(lines(dry.out), std::vector<std::string>{"would send records: 8"});
+    EXPECT_EQ(testsupport::Lines(dry.out), std::vector<std::string>{"would send records: 8"});
     EXPECT_EQ(traced("CheckBulkBuffer 21"), 20);
     EXPECT_EQ(traced("SendServiceBuffer 23"), 0);
 
     sim("trace --clear");
     const ProcessResult sent = ematcfg({"send", path("q.ecf"), "--only-different"});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_EQ(lines(sent.out), std::vector<std::string>{"sent records: 8"});
+    EXPECT_EQ(testsupport::Lines(sent.out), std::vector<std::string>{"sent records: 8"});
     EXPECT_EQ(traced("SendServiceBuffer 23 0 8 "), 1);
     EXPECT_EQ(traced("SendServiceBuffer 23"), 1);
     EXPECT_TRUE(has(sim("dump emat"), "8: 6e657720202020"
@@ -366,7 +347,7 @@ TEST_F(EmatcfgTest, SendOnlyDifferentSendsWhatTheGaugeLacks) {
 
     sim("trace --clear");
     const ProcessResult again = ematcfg({"send", path("q.ecf"), "--only-different"});
-    EXPECT_EQ(lines(again.out), std::vector<std::string>{"sent records: none"});
+    EXPECT_EQ(testsupport::Lines(again.out), std::vector<std::string>{"sent records: none"});
     EXPECT_EQ(traced("SendServiceBuffer 23"), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "SimulatedGauge.h"
+#include "TestDoor.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ TEST_F(ConnectionTest, AGaugeOpensIdentifiedAndNamed) {
     sim("set versions 3 7 9");
     TUsbConnection connection(ui, simulatorSearch());
     connection.OpenUSBDevice();
-    const TUSBDeviceState& state = connection.USBDeviceState;
+    const TUSBDeviceState& state = connection.USBDeviceState();
     EXPECT_EQ(state.Connected, 1);
     EXPECT_EQ(state.Busy, 0);
     EXPECT_EQ(state.DeviceType, 5);
@@ -49,8 +50,8 @@ TEST_F(ConnectionTest, IdentifySendsWhatTheLastExchangeLeftInBytesOneAndTwo) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"CloseUSB 21 0 17 1", "InitUSB 21 0 17 5",
                                                  "SendServiceBuffer 18 0 17 1",
                                                  "CheckServiceBuffer 18 0 17 1"}));
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
-    EXPECT_EQ(connection.ServiceBuffer[3], 9);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
+    EXPECT_EQ(connection.ServiceBuffer()[3], 9);
 }
 
 TEST_F(ConnectionTest, OtherDeviceTypesEndClosedWithoutIdentifyOrClose) {
@@ -59,7 +60,7 @@ TEST_F(ConnectionTest, OtherDeviceTypesEndClosedWithoutIdentifyOrClose) {
         clearTrace();
         TUsbConnection connection(ui, simulatorSearch());
         connection.OpenUSBDevice();
-        const TUSBDeviceState& state = connection.USBDeviceState;
+        const TUSBDeviceState& state = connection.USBDeviceState();
         EXPECT_EQ(state.Connected, 0) << type;
         EXPECT_EQ(state.DeviceType, 0) << type;
         EXPECT_EQ(state.DeviceName, "no device") << type;
@@ -73,11 +74,11 @@ TEST_F(ConnectionTest, ADetachedGaugeIsNoDevice) {
     sim("detach");
     TUsbConnection connection(ui, simulatorSearch());
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceName, "no device");
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceName, "no device");
     sim("attach");
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
 }
 
 TEST_F(ConnectionTest, IdentifyTakesTheReplyEvenWhenTheLibraryReportsAFailure) {
@@ -85,7 +86,7 @@ TEST_F(ConnectionTest, IdentifyTakesTheReplyEvenWhenTheLibraryReportsAFailure) {
     sim("fail SendServiceBuffer identify");
     TUsbConnection connection(ui, simulatorSearch());
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
     EXPECT_TRUE(contains(trace(), "SendServiceBuffer 18 0 0 2"));
 }
 
@@ -97,7 +98,7 @@ TEST_F(ConnectionTest, AFailedExchangeLosesTheConnectionAndCloseThenCallsNothing
     record.Name = "UNTOUCHED";
     EXPECT_FALSE(connection.ReadEMATConfig(record, 4));
     EXPECT_EQ(record.Name, "UNTOUCHED");
-    const TUSBDeviceState& state = connection.USBDeviceState;
+    const TUSBDeviceState& state = connection.USBDeviceState();
     EXPECT_EQ(state.Connected, 0);
     EXPECT_EQ(state.Busy, 0);
     EXPECT_EQ(state.DeviceType, 5);
@@ -121,12 +122,12 @@ TEST_F(ConnectionTest, AFailedExchangeLosesTheConnectionAndCloseThenCallsNothing
 TEST_F(ConnectionTest, EveryResultCodeIsJudged) {
     TUsbConnection connection(ui, simulatorSearch());
     for (int code = 0; code < 256; ++code) {
-        connection.USBDeviceState.Connected = 1;
-        connection.USBDeviceState.Busy = 1;
+        TUsbConnectionTestDoor::State(connection).Connected = 1;
+        TUsbConnectionTestDoor::State(connection).Busy = 1;
         const bool success = code == 1 || code == 5 || code == 7 || code == 8;
         EXPECT_EQ(connection.CheckUSBResult(static_cast<std::uint8_t>(code)), success) << code;
-        EXPECT_EQ(connection.USBDeviceState.Connected, success ? 1 : 0) << code;
-        EXPECT_EQ(connection.USBDeviceState.Busy, success ? 1 : 0) << code;
+        EXPECT_EQ(connection.USBDeviceState().Connected, success ? 1 : 0) << code;
+        EXPECT_EQ(connection.USBDeviceState().Busy, success ? 1 : 0) << code;
     }
 }
 
@@ -134,14 +135,14 @@ TEST_F(ConnectionTest, AnExchangeIsRefusedWhileAnotherIsUnderWay) {
     TUsbConnection connection(ui, simulatorSearch());
     connection.OpenUSBDevice();
     clearTrace();
-    connection.USBDeviceState.Busy = 1;
+    TUsbConnectionTestDoor::State(connection).Busy = 1;
     TEMATConfig emat;
     TMaterialConfig material;
     EXPECT_FALSE(connection.ReadEMATConfig(emat, 1));
     EXPECT_FALSE(connection.WriteMaterialConfig(material, 1));
     EXPECT_FALSE(connection.IdentifyUSBDevice());
     EXPECT_TRUE(trace().empty());
-    EXPECT_EQ(connection.USBDeviceState.Busy, 1);
+    EXPECT_EQ(connection.USBDeviceState().Busy, 1);
     EXPECT_EQ(ui.cursorDepth, 0);
 }
 

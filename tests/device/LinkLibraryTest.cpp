@@ -24,9 +24,9 @@ protected:
 TEST_F(LinkLibrarySearchTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
     TUsbConnection connection(ui, programFolderOnly());
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceType, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceName, "no device");
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceType, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceName, "no device");
     EXPECT_NE(connection.LinkLibraryError().find((folder / LinkLibraryFileName).string()),
               std::string::npos)
         << connection.LinkLibraryError();
@@ -34,7 +34,7 @@ TEST_F(LinkLibrarySearchTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
 
     fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
     EXPECT_TRUE(connection.LinkLibraryError().empty());
     EXPECT_EQ(fs::path(connection.LinkLibraryPath()), folder / LinkLibraryFileName);
 }
@@ -47,8 +47,8 @@ TEST_F(LinkLibrarySearchTest, ALibraryLackingAFunctionIsNeverCalled) {
     connection.OpenUSBDevice();
     connection.OpenUSBDevice();
     ::unsetenv("PARTIAL_LINK_LIBRARY_MARK");
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceType, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceType, 0);
     EXPECT_FALSE(fs::exists(mark)) << "a function of the incomplete library was called";
     const std::string& error = connection.LinkLibraryError();
     EXPECT_NE(error.find("SendBulkBuffer"), std::string::npos) << error;
@@ -58,7 +58,7 @@ TEST_F(LinkLibrarySearchTest, ALibraryLackingAFunctionIsNeverCalled) {
     fs::remove(folder / LinkLibraryFileName);
     fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
     connection.OpenUSBDevice();
-    EXPECT_EQ(connection.USBDeviceState.Connected, 1);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 1);
 }
 
 TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
@@ -68,7 +68,7 @@ TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
     TUsbConnection connection(ui, TLinkLibrarySearch{{(home / "elsewhere").string()}, true});
     connection.OpenUSBDevice();
     fs::current_path(before);
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
     EXPECT_FALSE(connection.LinkLibraryError().empty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(LinkLibrarySearchTest, ARelativeFolderOrBareNameIsNeverLoaded) {
     const auto relative =
         platform::DynamicLibrary::Open(std::string("./") + LinkLibraryFileName, error);
     fs::current_path(before);
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
     EXPECT_NE(connection.LinkLibraryError().find("\".\": not an absolute folder, not searched"),
               std::string::npos)
         << connection.LinkLibraryError();

@@ -2,24 +2,27 @@
 
 #include "RecordingUi.h"
 #include "device/UsbConnectionsUnit.h"
+#include "tests/support/SimulatedGaugeHome.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-// A fresh simulated gauge for each test: its own state folder and its own
-// device-event folder, and a connection that loads the simulator library.
+// A fresh simulated gauge for each test and a connection's user interface
+// that records what it is asked.
 class SimulatedGauge : public testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    void TearDown() override { gauge.reset(); }
 
-    // Runs the control tool with `arguments`; fails the test on a non-zero exit.
-    std::string sim(const std::string& arguments);
+    // Runs the control tool with the blank-separated `arguments`; fails the
+    // test on a non-zero exit.
+    std::string sim(const std::string& arguments) { return gauge->Sim(arguments); }
     // The library calls since the last `trace --clear`.
-    std::vector<std::string> trace();
+    std::vector<std::string> trace() { return gauge->Trace(); }
     void clearTrace() { sim("trace --clear"); }
     // One record's stored bytes in lower-case hex, as `dump` prints them.
     std::string stored(const std::string& table, int number);
@@ -27,9 +30,7 @@ protected:
     // The program's folder holding only the simulator library.
     TLinkLibrarySearch simulatorSearch() const;
 
-    std::filesystem::path home;
+    std::optional<testsupport::SimulatedGaugeHome> gauge;
+    std::filesystem::path home; // a folder of the test's own
     RecordingUi ui;
 };
-
-// The lines of `text`.
-std::vector<std::string> Lines(const std::string& text);

@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         SimulatedGauge::SetUp();
         connection.OpenUSBDevice();
-        ASSERT_EQ(connection.USBDeviceState.Connected, 1) << connection.LinkLibraryError();
+        ASSERT_EQ(connection.USBDeviceState().Connected, 1) << connection.LinkLibraryError();
         clearTrace();
     }
     int count(const std::string& prefix) {
@@ -61,7 +61,7 @@ TEST_F(TransferTest, ReceivingTheEMATTable) {
     EXPECT_EQ(count("SendServiceBuffer 21 0 "), 20);
     EXPECT_EQ(count("CheckBulkBuffer 21 0 "), 20);
     EXPECT_EQ(count("CheckServiceBuffer"), 0);
-    EXPECT_EQ(connection.USBDeviceState.Busy, 0);
+    EXPECT_EQ(connection.USBDeviceState().Busy, 0);
 }
 
 TEST_F(TransferTest, ReceivingTheMaterialTable) {
@@ -115,9 +115,9 @@ TEST_F(TransferTest, AFailureAtMaterialRecord7StopsTheReceive) {
     EXPECT_EQ(ui.gauge, (std::vector<int>{2, 3, 5, 7, 8, 10}));
     EXPECT_FALSE(ui.shown);
     EXPECT_EQ(ui.cursorDepth, 0);
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
-    EXPECT_EQ(connection.USBDeviceState.Busy, 0);
-    EXPECT_EQ(connection.USBDeviceState.DeviceType, 5);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().Busy, 0);
+    EXPECT_EQ(connection.USBDeviceState().DeviceType, 5);
 }
 
 TEST_F(TransferTest, SendingEightMarkedRecords) {
@@ -207,7 +207,7 @@ TEST_F(TransferTest, AFailedSendLeavesTheRestMarked) {
     EXPECT_EQ(ui.gauge, std::vector<int>{33});
     EXPECT_EQ(ui.cursorDepth, 0);
     EXPECT_FALSE(ui.shown);
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
 
     // The next send, after a reopen, sends what is still marked.
     sim("clear");
@@ -229,7 +229,7 @@ TEST_F(TransferTest, ARemovalBetweenTwoRecordsStopsTheTransfer) {
     };
     EXPECT_FALSE(connection.ReceiveAllEMATConfigs(emat));
     EXPECT_EQ(ui.gauge, (std::vector<int>{5, 10, 15}));
-    EXPECT_EQ(connection.USBDeviceState.Connected, 0);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
     EXPECT_EQ(ui.cursorDepth, 0);
     EXPECT_FALSE(ui.shown);
 }

@@ -1,5 +1,5 @@
 #include "files/ConfigFiles.h"
-#include "ConfigFileLines.h"
+#include "tests/support/Lines.h"
 #include "files/ConfigFileError.h"
 #include "model/ConfigsUtilsUnit.h"
 
@@ -52,12 +52,12 @@ Lines header(int count, const TConfigsVersions& versions) {
 
 Lines defaultEmatFile() {
     TEMATConfigs table;
-    return SplitLines(EMATConfigsFileText(table, {}));
+    return testsupport::Lines(EMATConfigsFileText(table, {}));
 }
 
 Lines defaultMaterialFile() {
     TMaterialConfigs table;
-    return SplitLines(MaterialConfigsFileText(table, {}));
+    return testsupport::Lines(MaterialConfigsFileText(table, {}));
 }
 
 // Tables that a load must visibly change or visibly leave alone: no record
@@ -99,12 +99,12 @@ struct Loaded {
     }
 
     bool readEmat(const Lines& lines) {
-        const std::string text = JoinLines(lines);
+        const std::string text = testsupport::JoinCrLf(lines);
         TextFileReader in("file.ecf", text);
         return ReadEMATConfigs(in, emat, versions);
     }
     bool readMaterial(const Lines& lines) {
-        const std::string text = JoinLines(lines);
+        const std::string text = testsupport::JoinCrLf(lines);
         TextFileReader in("file.mcf", text);
         return ReadMaterialConfigs(in, material, versions);
     }
@@ -118,8 +118,8 @@ TEST(ConfigFilesTextTest, DefaultTablesGiveTheKnownBlocksLineByLine) {
     }
     TEMATConfigs emat;
     const std::string ematText = EMATConfigsFileText(emat, versions);
-    EXPECT_EQ(ematText, JoinLines(expected));
-    EXPECT_EQ(SplitLines(ematText).size(), 247u);
+    EXPECT_EQ(ematText, testsupport::JoinCrLf(expected));
+    EXPECT_EQ(testsupport::Lines(ematText).size(), 247u);
 
     expected = header(60, versions);
     for (int n = 0; n < 60; ++n) {
@@ -127,8 +127,8 @@ TEST(ConfigFilesTextTest, DefaultTablesGiveTheKnownBlocksLineByLine) {
     }
     TMaterialConfigs material;
     const std::string materialText = MaterialConfigsFileText(material, versions);
-    EXPECT_EQ(materialText, JoinLines(expected));
-    EXPECT_EQ(SplitLines(materialText).size(), 787u);
+    EXPECT_EQ(materialText, testsupport::JoinCrLf(expected));
+    EXPECT_EQ(testsupport::Lines(materialText).size(), 787u);
 }
 
 TEST(ConfigFilesTextTest, ATableComesBackAsItWasWrittenWithChangedSet) {
@@ -147,9 +147,9 @@ TEST(ConfigFilesTextTest, ATableComesBackAsItWasWrittenWithChangedSet) {
     TMaterialConfigs material = source.material;
 
     Loaded target;
-    ASSERT_TRUE(target.readEmat(SplitLines(EMATConfigsFileText(emat, source.versions))));
+    ASSERT_TRUE(target.readEmat(testsupport::Lines(EMATConfigsFileText(emat, source.versions))));
     ASSERT_TRUE(
-        target.readMaterial(SplitLines(MaterialConfigsFileText(material, source.versions))));
+        target.readMaterial(testsupport::Lines(MaterialConfigsFileText(material, source.versions))));
 
     for (auto& record : source.emat) {
         record.Name = PaddedName(record.Name, 8);
@@ -171,7 +171,7 @@ TEST(ConfigFilesTextTest, ATableComesBackAsItWasWrittenWithChangedSet) {
 TEST(ConfigFilesTextTest, AFileOfDefaultsSetsChangedAndNothingElse) {
     TEMATConfigs table;
     TConfigsVersions versions;
-    const std::string file = JoinLines(defaultEmatFile());
+    const std::string file = testsupport::JoinCrLf(defaultEmatFile());
     TextFileReader in("defaults.ecf", file);
     ASSERT_TRUE(ReadEMATConfigs(in, table, versions));
     for (const auto& record : table) {
@@ -211,7 +211,7 @@ TEST(ConfigFilesTextTest, OnlyTheTextAfterTheFirstColonOfLineOneIsChecked) {
 }
 
 TEST(ConfigFilesTextTest, LineEndsMayBeLfButNotCrAlone) {
-    const std::string crLf = JoinLines(defaultMaterialFile());
+    const std::string crLf = testsupport::JoinCrLf(defaultMaterialFile());
     std::string lf, cr;
     for (const char c : crLf) {
         if (c != '\r') {
@@ -378,7 +378,7 @@ TEST(ValueRepairTest, ALoadNamesEachValueItHadToReplace) {
     ematLines[7 + 11] = "EMAT_STARTING_GAIN:45000";    // line 19, record 1
     ematLines[7 + 12 + 10] = "EMAT_LOW_LIMIT:480";     // record 2: the top of the range, kept
     ematLines[7 + 12 * 19 + 10] = "EMAT_LOW_LIMIT:-1"; // line 246, record 20
-    const std::string ematText = JoinLines(ematLines);
+    const std::string ematText = testsupport::JoinCrLf(ematLines);
     TextFileReader ematIn("probes.ecf", ematText);
     TEMATConfigs emat;
     TConfigsVersions versions;
@@ -408,7 +408,7 @@ TEST(ValueRepairTest, ALoadNamesEachValueItHadToReplace) {
     materialLines[7 + 13 * 2 + 11] = "US_VELOCITY:999";      // line 45, record 3
     materialLines[7 + 13 * 3 + 11] = "US_VELOCITY:";         // line 58, record 4
     materialLines[7 + 13 * 4 + 12] = "US_VELOCITY_INCH:xyz"; // never kept: not a repair
-    const std::string materialText = JoinLines(materialLines);
+    const std::string materialText = testsupport::JoinCrLf(materialLines);
     TextFileReader materialIn("metals.mcf", materialText);
     TMaterialConfigs materials;
     ASSERT_TRUE(ReadMaterialConfigs(materialIn, materials, versions, &repairs));
@@ -422,7 +422,7 @@ TEST(ValueRepairTest, ALoadNamesEachValueItHadToReplace) {
 }
 
 TEST(ValueRepairTest, AFileAsWrittenNeedsNoRepairAndAFailedLoadReportsNone) {
-    const std::string text = JoinLines(defaultMaterialFile());
+    const std::string text = testsupport::JoinCrLf(defaultMaterialFile());
     TextFileReader in("metals.mcf", text);
     TMaterialConfigs materials;
     TConfigsVersions versions;
@@ -433,7 +433,7 @@ TEST(ValueRepairTest, AFileAsWrittenNeedsNoRepairAndAFailedLoadReportsNone) {
     Lines broken = defaultEmatFile();
     broken[7 + 9] = "EMAT_DELAY:abc";
     broken[7 + 12 + 3] = "x"; // a name code that does not convert stops the load
-    const std::string brokenText = JoinLines(broken);
+    const std::string brokenText = testsupport::JoinCrLf(broken);
     TextFileReader brokenIn("probes.ecf", brokenText);
     TEMATConfigs emat;
     repairs.clear();

@@ -1,5 +1,5 @@
 #include "files/ConfigRecordText.h"
-#include "ConfigFileLines.h"
+#include "tests/support/Lines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ template <typename Record> Lines writtenBlock(Record& record) {
     TextFileWriter out;
     WriteToText(record, out);
     EXPECT_EQ(out.Text().back(), '\n');
-    return SplitLines(out.Text());
+    return testsupport::Lines(out.Text());
 }
 
 template <typename Record> void readBlock(Record& record, const Lines& lines) {
-    const std::string text = JoinLines(lines);
+    const std::string text = testsupport::JoinCrLf(lines);
     TextFileReader in("block", text);
     ReadFromText(record, in);
 }

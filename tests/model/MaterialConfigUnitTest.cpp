@@ -36,15 +36,14 @@ TEST(VelocityInchTest, BackToMetresPerSecondRoundsToTheNearest) {
 }
 
 TEST(TMaterialConfigTest, StartsWithTheDefaults) {
-    SetUserFormatSettings(comma);
-    const TMaterialConfig record;
-    SetUserFormatSettings(point);
+    const TMaterialConfig record(comma);
     EXPECT_EQ(record.Name, "DEF_MATER");
     EXPECT_EQ(record.Velocity, 3240);
     EXPECT_EQ(record.VelocityInch, 0.12751974317817014);
     EXPECT_FALSE(record.Changed);
     EXPECT_EQ(record.FormatSettings.DecimalSeparator, ',');
     EXPECT_EQ(record.NameBytes, (std::array<std::uint8_t, 12>{}));
+    EXPECT_EQ(TMaterialConfig().FormatSettings.DecimalSeparator, '.');
 }
 
 TEST(TMaterialConfigTest, CheckParametersAlwaysDerivesTheInchVelocity) {

@@ -13,10 +13,8 @@ namespace {
 const TFormatSettings comma{','};
 const TFormatSettings point{'.'};
 
-TEST(TEMATConfigTest, StartsWithTheDefaultsAndTheUserFormat) {
-    SetUserFormatSettings(comma);
-    const TEMATConfig record;
-    SetUserFormatSettings(point);
+TEST(TEMATConfigTest, StartsWithTheDefaultsAndTheFormatItIsGiven) {
+    const TEMATConfig record(comma);
     EXPECT_EQ(record.Name, "DEF_EMAT");
     EXPECT_EQ(record.Delay, 0.44);
     EXPECT_EQ(record.LowLimit, 0.32);
@@ -24,7 +22,7 @@ TEST(TEMATConfigTest, StartsWithTheDefaultsAndTheUserFormat) {
     EXPECT_FALSE(record.Changed);
     EXPECT_EQ(record.FormatSettings.DecimalSeparator, ',');
     EXPECT_EQ(record.NameBytes, (std::array<std::uint8_t, 10>{}));
-    // Records made later take the format as it is then.
+    // Without a format a record reads and writes with the point.
     EXPECT_EQ(TEMATConfig().FormatSettings.DecimalSeparator, '.');
 }
 

@@ -1,9 +1,6 @@
 #include "tests/sim/SimFixture.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <sstream>
-#include <unistd.h>
 
 namespace simtest {
 
@@ -33,45 +30,26 @@ std::vector<std::uint8_t> Bytes(const std::string& hex) {
 }
 
 void SimFixture::SetUp() {
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const auto base = std::filesystem::temp_directory_path() /
-                      ("velquin-sim-test-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(base);
-    std::filesystem::create_directories(base);
-    home_ = base / "home";
-    events_ = base / "events";
-    // The library reads the folder from this process's environment.
-    ::setenv("VELQUIN_SIM_HOME", home_.c_str(), 1);
-    ::setenv("VELQUIN_DEVICE_EVENTS", events_.c_str(), 1);
+    gauge_.emplace();
+    const auto environment = gauge_->Environment();
+    home_ = environment.at("VELQUIN_SIM_HOME");
+    events_ = environment.at("VELQUIN_DEVICE_EVENTS");
 }
 
 void SimFixture::TearDown() {
-    std::filesystem::remove_all(home_.parent_path());
+    gauge_.reset();
 }
 
 testsupport::ProcessResult SimFixture::Tool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{VELQUIN_SIM_TOOL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return testsupport::run(
-        argv, {{"VELQUIN_SIM_HOME", home_.string()}, {"VELQUIN_DEVICE_EVENTS", events_.string()}});
+    return gauge_->Tool(args);
 }
 
 std::string SimFixture::ToolOk(const std::vector<std::string>& args) {
-    const testsupport::ProcessResult result = Tool(args);
-    EXPECT_EQ(result.exitCode, 0) << "velquin-sim " << testing::PrintToString(args) << ": "
-                                  << result.err;
-    return result.out;
+    return gauge_->ToolOk(args);
 }
 
 std::vector<std::string> SimFixture::Dump(const std::string& table) {
-    std::istringstream lines(ToolOk({"dump", table}));
-    std::vector<std::string> records;
-    for (std::string line; std::getline(lines, line);) {
-        const std::string prefix = std::to_string(records.size() + 1) + ": ";
-        EXPECT_TRUE(line.starts_with(prefix)) << line;
-        records.push_back(line.substr(std::min(prefix.size(), line.size())));
-    }
-    return records;
+    return gauge_->Dump(table);
 }
 
 LinkLibrary& SimFixture::Library() {

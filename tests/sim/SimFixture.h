@@ -2,10 +2,12 @@
 
 #include "tests/sim/LinkLibrary.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/SimulatedGaugeHome.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,8 +53,9 @@ protected:
     // BulkBuffer, SendBulkBuffer only after reply 2.
     Write WriteRecord(std::uint8_t code, int record, std::span<const std::uint8_t> bytes);
 
-    std::filesystem::path home_;
-    std::filesystem::path events_;
+    std::optional<testsupport::SimulatedGaugeHome> gauge_;
+    std::filesystem::path home_;   // the state folder
+    std::filesystem::path events_; // the device-event folder
 };
 
 } // namespace simtest

@@ -1,8 +1,8 @@
-#include "cli/RecordFields.h"
+#include "files/RecordFields.h"
 
-#include "cli/Json.h"
 #include "model/ConfigsUtilsUnit.h"
 #include "model/DisplayForms.h"
+#include "model/StringsConst.h"
 
 namespace {
 
@@ -40,28 +40,30 @@ std::string lowLimitText(const TEMATConfig& record) {
 
 const std::array<TField<TEMATConfig>, 3>& Fields(const TEMATConfig*) {
     static const std::array<TField<TEMATConfig>, 3> fields{{
-        {"delay", "EMAT_DELAY", 9, false, false, TEMATConfig::DelayLow, TEMATConfig::DelayHigh,
-         [](const TEMATConfig& r) { return r.Delay; }, &DelayText,
+        {"delay", "EMAT_DELAY", DelayTitle, false, false, TEMATConfig::DelayLow,
+         TEMATConfig::DelayHigh, [](const TEMATConfig& r) { return r.Delay; }, &DelayText,
          &setEMATValue<&TEMATConfig::Delay, &TEMATConfig::DelayInRange>},
-        {"low_limit", "EMAT_LOW_LIMIT", 10, false, false, TEMATConfig::LowLimitLow,
+        {"low_limit", "EMAT_LOW_LIMIT", LowLimitTitle, false, false, TEMATConfig::LowLimitLow,
          TEMATConfig::LowLimitHigh, [](const TEMATConfig& r) { return r.LowLimit; }, &lowLimitText,
          &setEMATValue<&TEMATConfig::LowLimit, &TEMATConfig::LowLimitInRange>},
-        {"start_gain", "EMAT_STARTING_GAIN", 11, false, false, TEMATConfig::StartGainLow,
-         TEMATConfig::StartGainHigh, [](const TEMATConfig& r) { return r.StartGain; },
-         &StartGainText, &setEMATValue<&TEMATConfig::StartGain, &TEMATConfig::StartGainInRange>},
+        {"start_gain", "EMAT_STARTING_GAIN", StartGainTitle, false, false,
+         TEMATConfig::StartGainLow, TEMATConfig::StartGainHigh,
+         [](const TEMATConfig& r) { return r.StartGain; }, &StartGainText,
+         &setEMATValue<&TEMATConfig::StartGain, &TEMATConfig::StartGainInRange>},
     }};
     return fields;
 }
 
 const std::array<TField<TMaterialConfig>, 2>& Fields(const TMaterialConfig*) {
     static const std::array<TField<TMaterialConfig>, 2> fields{{
-        {"velocity", "US_VELOCITY", 7, true, false, TMaterialConfig::VelocityLow,
+        {"velocity", "US_VELOCITY", VelocityTitle, true, false, TMaterialConfig::VelocityLow,
          TMaterialConfig::VelocityHigh,
          [](const TMaterialConfig& r) { return static_cast<double>(r.Velocity); }, &VelocityText,
          &setVelocity},
-        {"velocity_inch", "US_VELOCITY_INCH", 8, false, true, TMaterialConfig::VelocityInchLow,
-         TMaterialConfig::VelocityInchHigh, [](const TMaterialConfig& r) { return r.VelocityInch; },
-         &VelocityInchText, &ignoreDerived},
+        {"velocity_inch", "US_VELOCITY_INCH", VelocityInchTitle, false, true,
+         TMaterialConfig::VelocityInchLow, TMaterialConfig::VelocityInchHigh,
+         [](const TMaterialConfig& r) { return r.VelocityInch; }, &VelocityInchText,
+         &ignoreDerived},
     }};
     return fields;
 }

@@ -1,4 +1,4 @@
-#include "cli/TableKind.h"
+#include "session/TableKind.h"
 
 #include "model/AnsiCase.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The values of a record as the command line shows, compares, exports and
-// imports them, in one place for both kinds.
+// The values of a record as the config files key them and as the command
+// line shows, compares, exports and imports them, in one place for both kinds.
 template <typename Record> struct TField {
     std::string_view key;     // JSON member and CSV column
     std::string_view fileKey; // the key of its line in a config file
@@ -23,6 +23,10 @@ template <typename Record> struct TField {
     // the range; false otherwise, leaving the record alone.
     bool (*set)(Record&, std::string_view text);
 };
+
+// The fields in the order their lines follow a record's name in a file.
+enum TEMATField : std::size_t { DelayField, LowLimitField, StartGainField };
+enum TMaterialField : std::size_t { VelocityField, VelocityInchField };
 
 const std::array<TField<TEMATConfig>, 3>& Fields(const TEMATConfig*);
 const std::array<TField<TMaterialConfig>, 2>& Fields(const TMaterialConfig*);

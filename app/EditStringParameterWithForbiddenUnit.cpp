@@ -1,0 +1,219 @@
+#include "app/EditStringParameterWithForbiddenUnit.h"
+
+#include "app/Cp1251QString.h"
+#include "app/Fonts.h"
+#include "app/MessageBox.h"
+#include "model/AnsiCase.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int noMaskLength = 32767; // QLineEdit's own default
+
+// One character in the given case, position for position: a Windows-1251
+// character by the code page's own case pairs (so "ё" becomes "Ё" and the micro
+// sign stays as it is), any other by Unicode's single-character mapping.
+QString convertedCase(const QString& text, int mode) {
+    if (mode != 1 && mode != 2) {
+        return text;
+    }
+    QString result;
+    result.reserve(text.size());
+    for (const char32_t character : text.toUcs4()) {
+        char32_t converted = character;
+        const char32_t one[] = {character};
+        const QString single = QString::fromUcs4(one, 1);
+        if (const auto byte = QStringToCp1251(single); byte && byte->size() == 1) {
+            const char mapped = mode == 1 ? AnsiUpperChar((*byte)[0]) : AnsiLowerChar((*byte)[0]);
+            const QString back = Cp1251ToQString(std::string(1, mapped));
+            converted = back.isEmpty() ? character : back.toUcs4().value(0, character);
+        } else {
+            converted = mode == 1 ? QChar::toUpper(character) : QChar::toLower(character);
+        }
+        const char32_t out[] = {converted};
+        result += QString::fromUcs4(out, 1);
+    }
+    return result;
+}
+
+} // namespace
+
+// Converts the case of whatever enters the edit: typed, pasted or written.
+class TCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    int mode = 0;
+
+    State validate(QString& input, int&) const override {
+        input = convertedCase(input, mode);
+        return Acceptable;
+    }
+};
+
+TEditStrParFormWithForbidden::TEditStrParFormWithForbidden(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("EditStrParFormWithForbidden"));
+    setFixedSize(266, 109);
+    setSizeGripEnabled(false);
+    setFont(WindowFont(QStringLiteral("MS Sans Serif"), 11));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 266, 109);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    ParamNameLabel = new QLabel(Panel1);
+    ParamNameLabel->setObjectName(QStringLiteral("ParamNameLabel"));
+    ParamNameLabel->setGeometry(24, 8, 153, 24);
+    ParamNameLabel->setFont(WindowFont(QStringLiteral("MS Sans Serif"), 20));
+
+    ParamAdjStrEdit = new QLineEdit(Panel1);
+    ParamAdjStrEdit->setObjectName(QStringLiteral("ParamAdjStrEdit"));
+    ParamAdjStrEdit->setGeometry(24, 38, 203, 28);
+    ParamAdjStrEdit->setFont(WindowFont(QStringLiteral("MS Sans Serif"), 16));
+    caseValidator_ = new TCaseValidator(ParamAdjStrEdit);
+    ParamAdjStrEdit->setValidator(caseValidator_);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(8, 80, 121, 25);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &TEditStrParFormWithForbidden::BitBtn1Click);
+
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(128, 80, 129, 25);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, ParamAdjStrEdit);
+}
+
+void TEditStrParFormWithForbidden::SetOneFoundTexts(const QString& prefix, const QString& suffix,
+                                                    const QString& caption) {
+    OneFoundPrefix = prefix;
+    OneFoundSuffix = suffix;
+    MessageCaption = caption;
+}
+
+void TEditStrParFormWithForbidden::SetManyFoundTexts(const QString& prefix, const QString& suffix) {
+    ManyFoundPrefix = prefix;
+    ManyFoundSuffix = suffix;
+}
+
+void TEditStrParFormWithForbidden::AddForbiddenChars(const QString& chars) {
+    ForbiddenChars += chars;
+}
+
+void TEditStrParFormWithForbidden::ClearForbiddenChars() {
+    ForbiddenChars.clear();
+}
+
+void TEditStrParFormWithForbidden::SetCaseMode(int mode) {
+    CaseMode = mode;
+    BuildEditMask();
+}
+
+void TEditStrParFormWithForbidden::SetMaxLen(int count) {
+    if (count < 1 || count > 255) {
+        throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
+                                    ": edit length " + std::to_string(count) +
+                                    " is outside 1..255");
+    }
+    MaxLen = count;
+    BuildEditMask();
+}
+
+void TEditStrParFormWithForbidden::BuildEditMask() {
+    QString directive;
+    switch (CaseMode) {
+    case 0:
+        break;
+    case 1:
+        directive = QStringLiteral(">");
+        break;
+    case 2:
+        directive = QStringLiteral("<");
+        break;
+    default:
+        return;
+    }
+    editMask_ = directive + QString(MaxLen, QLatin1Char('c'));
+    applyEditMask();
+}
+
+// The mask's positions are an optional any-character each, which Qt's input
+// masks cannot say (and their blank-refusing letters would forbid an inner
+// space): a length limit and a case conversion say the same.
+void TEditStrParFormWithForbidden::applyEditMask() {
+    const qsizetype positions = editMask_.count(QLatin1Char('c'));
+    const QString text = ParamAdjStrEdit->text();
+    caseValidator_->mode = editMask_.startsWith(QLatin1Char('>'))   ? 1
+                           : editMask_.startsWith(QLatin1Char('<')) ? 2
+                                                                    : 0;
+    ParamAdjStrEdit->setMaxLength(positions > 0 ? static_cast<int>(positions) : noMaskLength);
+    SetEditText(text);
+}
+
+QString TEditStrParFormWithForbidden::EditText() const {
+    const QString text = ParamAdjStrEdit->text();
+    if (editMask_.isEmpty()) {
+        return text;
+    }
+    const int positions = ParamAdjStrEdit->maxLength();
+    return text.left(positions).leftJustified(positions, QLatin1Char(' '));
+}
+
+void TEditStrParFormWithForbidden::SetEditText(const QString& text) {
+    QString entry = text;
+    if (!editMask_.isEmpty()) {
+        // Unfilled positions are not text: trailing blanks would only fill
+        // the edit and refuse the next typed character.
+        entry = entry.left(ParamAdjStrEdit->maxLength());
+        while (entry.endsWith(QLatin1Char(' '))) {
+            entry.chop(1);
+        }
+    }
+    ParamAdjStrEdit->setText(entry);
+}
+
+bool TEditStrParFormWithForbidden::FindForbiddenChars(QString& found) const {
+    found.clear();
+    const QString text = EditText();
+    for (const char32_t character : text.toUcs4()) {
+        const char32_t one[] = {character};
+        const QString single = QString::fromUcs4(one, 1);
+        if (ForbiddenChars.contains(single) || !IsCp1251Character(character)) {
+            found += single;
+        }
+    }
+    return !found.isEmpty();
+}
+
+void TEditStrParFormWithForbidden::BitBtn1Click() {
+    QString found;
+    if (!FindForbiddenChars(found)) {
+        accept();
+        return;
+    }
+    const bool one = found.toUcs4().size() == 1;
+    const QString& prefix = one ? OneFoundPrefix : ManyFoundPrefix;
+    const QString& suffix = one ? OneFoundSuffix : ManyFoundSuffix;
+    const QString quoted = QLatin1Char('"') + found + QLatin1Char('"');
+    MessageBox::Error(this, MessageCaption,
+                      prefix + QLatin1Char(' ') + quoted + QLatin1Char(' ') + suffix);
+}
+
+void TEditStrParFormWithForbidden::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    BitBtn1->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TCaseValidator;
+
+// A small modal dialog that asks for a short text of a fixed number of
+// positions, converts its case as it is typed, and refuses texts that hold a
+// forbidden character, naming the characters found. Characters that
+// Windows-1251 cannot hold are refused the same way: the text ends up as
+// single bytes in files and in the gauge.
+class TEditStrParFormWithForbidden : public QDialog {
+    Q_OBJECT
+public:
+    // Creates the dialog hidden, with CaseMode 0 and MaxLen 10 and no edit mask.
+    explicit TEditStrParFormWithForbidden(QWidget* owner = nullptr);
+
+    QFrame* Panel1;
+    QLabel* ParamNameLabel;
+    QLineEdit* ParamAdjStrEdit;
+    QPushButton* BitBtn1; // OK
+    QPushButton* BitBtn2; // Cancel
+
+    QString ForbiddenChars;
+    QString OneFoundPrefix;
+    QString OneFoundSuffix;
+    QString MessageCaption;
+    QString ManyFoundPrefix;
+    QString ManyFoundSuffix;
+    int CaseMode = 0; // 0 as typed, 1 upper case, 2 lower case
+    int MaxLen = 10;  // positions of the edit, 1 to 255
+
+    void SetOneFoundTexts(const QString& prefix, const QString& suffix, const QString& caption);
+    void SetManyFoundTexts(const QString& prefix, const QString& suffix);
+    void AddForbiddenChars(const QString& chars);
+    void ClearForbiddenChars();
+    // Each stores its field and rebuilds the edit mask.
+    void SetCaseMode(int mode);
+    void SetMaxLen(int count); // throws std::invalid_argument outside 1..255
+
+    // The mask is a case directive (">" upper, "<" lower, nothing for
+    // CaseMode 0) and one "c" (an optional position taking any character) per
+    // position. Any other CaseMode leaves the mask as it was.
+    void BuildEditMask();
+    QString EditMask() const { return editMask_; }
+
+    // The entry with unfilled positions as spaces: exactly as many characters
+    // as the mask has positions (the entry as it is while there is no mask).
+    QString EditText() const;
+    // Writes the entry, cut to the mask's positions and converted to its case.
+    void SetEditText(const QString& text);
+
+    // Every character of the entry, in order, that is forbidden or that
+    // Windows-1251 cannot hold; a character found twice is listed twice.
+    bool FindForbiddenChars(QString& found) const;
+
+    // OK: accepts the entry, or names the characters it refuses and stays open.
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyEditMask();
+
+    QString editMask_;
+    TCaseValidator* caseValidator_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The program's open and save dialogs. In test mode no dialog is shown:
+// each request is recorded and answered from a queue of file names.
+class FileDialog {
+public:
+    enum class Kind { Open, Save };
+
+    struct Request {
+        Kind kind;
+        QString title;
+        QString filter;
+        QString defaultSuffix;
+        const QWidget* parent; // for comparison only
+    };
+
+    // The chosen path, or an empty string when the operator cancels. `filter`
+    // is a Qt name filter such as "EMAT configs (*.ecf)"; `defaultSuffix`
+    // ("ecf") is added to a name typed without one. The open dialog accepts a
+    // name that does not exist; the save dialog does not ask about
+    // overwriting, the caller does.
+    static QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& defaultSuffix);
+    static QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& defaultSuffix);
+
+    // Test mode: every dialog takes the next queued name; an empty name, or
+    // an empty queue, is a cancel.
+    static void setTestMode(bool on);
+    static void setNextFileName(const QString& path);
+    // The requests since the last call, oldest first; empties the record.
+    static QList<Request> takeRequests();
+};

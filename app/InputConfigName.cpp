@@ -1,0 +1,120 @@
+#include "app/InputConfigName.h"
+
+#include "app/Cp1251QString.h"
+#include "app/EditStringParameterWithForbiddenUnit.h"
+#include "app/MessageBox.h"
+#include "model/AnsiCase.h"
+#include "model/ConfigsUtilsUnit.h"
+#include "model/StringsConst.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QString message(std::size_t number) {
+    const std::string_view text = Message(number);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect screenAreaAt(const QPoint& pointer) {
+    QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// Places the dialog again once it is up: only then is its frame known, and
+// with it how far it must move to stay on the screen.
+class TPlaceOnShow : public QObject {
+public:
+    TPlaceOnShow(TEditStrParFormWithForbidden& dialog, QPoint pointer)
+        : dialog_(dialog), pointer_(pointer) {
+        dialog_.installEventFilter(this);
+    }
+    ~TPlaceOnShow() override { dialog_.removeEventFilter(this); }
+    TPlaceOnShow(const TPlaceOnShow&) = delete;
+    TPlaceOnShow& operator=(const TPlaceOnShow&) = delete;
+
+    void place() {
+        const QPoint position = ConfigNameDialogPosition(dialog_, pointer_, screenAreaAt(pointer_));
+        if (position != dialog_.frameGeometry().topLeft()) {
+            dialog_.move(position);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            place();
+        }
+        return false;
+    }
+
+private:
+    TEditStrParFormWithForbidden& dialog_;
+    QPoint pointer_;
+};
+
+} // namespace
+
+QString ConfigNameForbiddenChars() {
+    return QStringLiteral("~!@#$%^&*()\"№;%:?*[]{}<>\\'/.,|=");
+}
+
+QPoint ConfigNameDialogPosition(const TEditStrParFormWithForbidden& dialog, const QPoint& pointer,
+                                const QRect& screenArea) {
+    const QRect edit = dialog.ParamAdjStrEdit->geometry();
+    const QPoint panel = dialog.Panel1->pos();
+    QPoint position(pointer.x() - panel.x() - edit.left(),
+                    pointer.y() - panel.y() - edit.top() - edit.height() - 12);
+    if (screenArea.isValid()) {
+        const QSize frame = dialog.frameGeometry().size();
+        position.setX(std::max(screenArea.left(),
+                               std::min(position.x(), screenArea.right() + 1 - frame.width())));
+        position.setY(std::max(screenArea.top(),
+                               std::min(position.y(), screenArea.bottom() + 1 - frame.height())));
+    }
+    return position;
+}
+
+std::string InputConfigName(TEditStrParFormWithForbidden& dialog, const std::string& oldNameCp1251,
+                            int size, const QString& labelText, const QPoint& pointerGlobal) {
+    dialog.setWindowTitle(message(1));
+    dialog.ParamNameLabel->setText(labelText);
+    dialog.SetCaseMode(1);
+    dialog.SetMaxLen(size - 1);
+    dialog.SetEditText(Cp1251ToQString(AnsiUpperCase(oldNameCp1251)));
+    dialog.ClearForbiddenChars();
+    dialog.SetOneFoundTexts(message(35), message(36), message(39));
+    dialog.SetManyFoundTexts(message(37), message(38));
+    dialog.AddForbiddenChars(ConfigNameForbiddenChars());
+    TPlaceOnShow placement(dialog, pointerGlobal);
+    placement.place();
+
+    if (dialog.exec() != QDialog::Accepted) {
+        return oldNameCp1251;
+    }
+    const QString text = dialog.EditText();
+    if (text.count(QLatin1Char(' ')) == text.size()) {
+        QWidget* owner = dialog.parentWidget();
+        MessageBox::Error(owner != nullptr ? owner : &dialog, message(4), message(3));
+        return oldNameCp1251;
+    }
+    const std::optional<std::string> bytes = QStringToCp1251(text);
+    if (!bytes) {
+        // The OK button refuses such names; only a caller bypassing it gets here.
+        throw std::logic_error(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
+                               ": accepted name \"" + text.toStdString() +
+                               "\" does not fit Windows-1251");
+    }
+    return ReplaceYo(*bytes);
+}

@@ -1,0 +1,64 @@
+#include "app/MessageBox.h"
+
+#include <QMessageBox>
+#include <QQueue>
+
+#include <utility>
+
+namespace {
+
+struct TestState {
+    bool on = false;
+    QQueue<MessageBox::Answer> answers;
+    QList<MessageBox::Shown> shown;
+};
+
+TestState& testState() {
+    static TestState state;
+    return state;
+}
+
+MessageBox::Answer recorded(MessageBox::Kind kind, QWidget* parent, const QString& caption,
+                            const QString& text, MessageBox::Answer fallback) {
+    TestState& state = testState();
+    state.shown.append({kind, caption, text, parent});
+    return state.answers.isEmpty() ? fallback : state.answers.dequeue();
+}
+
+} // namespace
+
+void MessageBox::Error(QWidget* parent, const QString& caption, const QString& text) {
+    if (testState().on) {
+        recorded(Kind::Error, parent, caption, text, Ok);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+MessageBox::Answer MessageBox::Question(QWidget* parent, const QString& caption,
+                                        const QString& text) {
+    if (testState().on) {
+        return recorded(Kind::Question, parent, caption, text, No);
+    }
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Yes : No;
+}
+
+void MessageBox::setTestMode(bool on) {
+    TestState& state = testState();
+    state.on = on;
+    state.answers.clear();
+    state.shown.clear();
+}
+
+void MessageBox::setNextAnswer(Answer answer) {
+    testState().answers.enqueue(answer);
+}
+
+QList<MessageBox::Shown> MessageBox::takeShown() {
+    return std::exchange(testState().shown, {});
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The four toolbar pictures, 53 × 52, numbered as the window's image list.
+enum class TToolbarPicture { Send = 0, Receive = 1, Open = 2, Save = 3 };
+
+// The picture's resource path, ":/icons/send.svg" and so on.
+QString ToolbarPicturePath(TToolbarPicture picture);
+
+// The picture as an icon. Use this rather than the bare path: it makes sure
+// the pictures linked in from this static library are registered first.
+QIcon ToolbarIcon(TToolbarPicture picture);
+
+// The size every picture is drawn at.
+inline constexpr int ToolbarPictureWidth = 53;
+inline constexpr int ToolbarPictureHeight = 52;

@@ -1,0 +1,84 @@
+#include "cli/CommandSupport.h"
+
+#include "files/ConfigFileError.h"
+#include "platform/Cp1251Text.h"
+#include "session/TableFiles.h"
+
+std::string TCommand::message(TMessageNumber number) const {
+    return std::string(Message(number, context_.language));
+}
+
+std::string TCommand::boxText(const TOutcome& outcome) const {
+    return message(outcome.caption) + ": " + message(outcome.text);
+}
+
+std::string TCommand::utf8(const std::string& cp1251) {
+    return platform::Cp1251ToUtf8(cp1251).text;
+}
+
+template <typename Table>
+TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* repairs) {
+    TVersionedTable<Table> loaded{MakeConfigTable<Table>(context_.format), {}};
+    try {
+        if (const TOutcome outcome = LoadTableFile(file, loaded, repairs); !outcome) {
+            throw CommandFailure{ExitUsage, file + ": " + boxText(outcome)};
+        }
+    } catch (const ConfigFileError& error) {
+        throw CommandFailure{ExitUsage, error.what()};
+    }
+    return loaded;
+}
+
+template <typename Table> void TCommand::loadInto(TSession& session, const std::string& file) {
+    try {
+        if (const TOutcome outcome = session.Load<Table>(file); !outcome) {
+            throw CommandFailure{ExitUsage, file + ": " + boxText(outcome)};
+        }
+    } catch (const ConfigFileError& error) {
+        throw CommandFailure{ExitUsage, error.what()};
+    }
+}
+
+template TVersionedTable<TEMATConfigs> TCommand::load(const std::string&, TValueRepairs*);
+template TVersionedTable<TMaterialConfigs> TCommand::load(const std::string&, TValueRepairs*);
+template void TCommand::loadInto<TEMATConfigs>(TSession&, const std::string&);
+template void TCommand::loadInto<TMaterialConfigs>(TSession&, const std::string&);
+
+TDeviceSession::TDeviceSession(TCommand& command)
+    : command_(command), ui_(stderr, command.context().terminal, command.context().fakeClock),
+      session_(ui_, command.context().search, command.context().language,
+               command.context().format) {}
+
+void TDeviceSession::open() {
+    session_.OpenDevice();
+    TUsbConnection& connection = session_.Connection();
+    if (!connection.ReadyForTransfer()) {
+        std::string reason = DeviceStateText(session_.DeviceState(), command_.context().language);
+        if (!connection.LinkLibraryError().empty()) {
+            reason += "\n" + connection.LinkLibraryError();
+        }
+        throw CommandFailure{ExitDevice, reason};
+    }
+    TerminalTransferUi::CatchInterrupt();
+}
+
+std::string VersionsText(const TConfigsVersions& v) {
+    return std::to_string(v.ConfigsMajorVersion) + "." + std::to_string(v.ConfigsMinorVersion) +
+           "." + std::to_string(v.ConfigsLocalVersion);
+}
+
+TableKind KindFor(const ParsedArguments& args, const std::string& file) {
+    if (const std::string kind = args.value("--kind"); !kind.empty()) {
+        const auto named = KindNamed(kind);
+        if (!named) {
+            throw CommandFailure{ExitUsage, "--kind takes emat or materials, not \"" + kind + "\""};
+        }
+        return *named;
+    }
+    const auto ofFile = KindOfFile(file);
+    if (!ofFile) {
+        throw CommandFailure{ExitUsage, "cannot tell the kind of " + file +
+                                            " from its name: add --kind emat or --kind materials"};
+    }
+    return *ofFile;
+}

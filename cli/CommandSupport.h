@@ -1,0 +1,85 @@
+#pragma once
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/TerminalTransferUi.h"
+#include "session/Outcome.h"
+#include "session/Session.h"
+#include "session/TableKind.h"
+
+#include <optional>
+#include <string>
+
+// What the command files share: failures with their exit codes, the
+// message texts in the user's language, loading a file and opening a
+// session with the gauge.
+
+// A failure that ends the command with an exit code and a message on stderr.
+struct CommandFailure {
+    int code;
+    std::string message;
+};
+
+class TCommand {
+public:
+    explicit TCommand(TCommandContext& context) : context_(context) {}
+
+    TCommandContext& context() { return context_; }
+    std::ostream& out() { return context_.out; }
+    std::ostream& err() { return context_.err; }
+
+    std::string message(TMessageNumber number) const;
+    // A failure's box as one line: its caption, a colon, its text.
+    std::string boxText(const TOutcome& outcome) const;
+    // Windows-1251 record text as UTF-8.
+    static std::string utf8(const std::string& cp1251);
+
+    // Loads `file` as the window's Open does, into a table of defaults in the
+    // user's number format; a refused or unreadable file ends the command.
+    template <typename Table>
+    TVersionedTable<Table> load(const std::string& file, TValueRepairs* repairs = nullptr);
+    // The same into a session's table and versions, as the window's Open.
+    template <typename Table> void loadInto(TSession& session, const std::string& file);
+
+private:
+    TCommandContext& context_;
+};
+
+// The session of a transfer command, with its progress on stderr.
+class TDeviceSession {
+public:
+    explicit TDeviceSession(TCommand& command);
+    TSession& session() { return session_; }
+    // Opens the gauge; a gauge that cannot take a transfer ends the command
+    // with exit code 3. From here on Ctrl-C stops between two records.
+    void open();
+
+private:
+    TCommand& command_;
+    TerminalTransferUi ui_;
+    TSession session_;
+};
+
+std::string VersionsText(const TConfigsVersions& versions);
+// The kind --kind names, else the one the file's extension tells.
+TableKind KindFor(const ParsedArguments& args, const std::string& file);
+// "1, 4, 7", the numbers of the records whose mark is `marked`; "none".
+template <typename Table> std::string MarkedList(const Table& table, bool marked) {
+    std::string list;
+    for (std::size_t n = 1; n <= table.size(); ++n) {
+        if (table[n - 1].Changed == marked) {
+            list += (list.empty() ? "" : ", ") + std::to_string(n);
+        }
+    }
+    return list.empty() ? "none" : list;
+}
+
+// The commands, one file each or one file to a group of close ones.
+int RunShow(TCommand& command, const ParsedArguments& args);
+int RunCheck(TCommand& command, const ParsedArguments& args);
+int RunDiff(TCommand& command, const ParsedArguments& args);
+int RunExport(TCommand& command, const ParsedArguments& args);
+int RunImport(TCommand& command, const ParsedArguments& args);
+int RunStatus(TCommand& command, const ParsedArguments& args);
+int RunReceive(TCommand& command, const ParsedArguments& args);
+int RunSend(TCommand& command, const ParsedArguments& args);

@@ -1,0 +1,213 @@
+// export and import: a config file's table as CSV and back.
+#include "cli/CommandSupport.h"
+#include "cli/Csv.h"
+#include "cli/Json.h"
+#include "files/ConfigFileError.h"
+#include "files/RecordFields.h"
+#include "model/ConfigsUtilsUnit.h"
+#include "platform/Cp1251Text.h"
+#include "platform/SafeFile.h"
+#include "session/TableFiles.h"
+#include "session/TableOps.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+void writeSafely(const std::string& path, const std::string& bytes) {
+    const platform::SafeWriteResult written = platform::WriteFileSafely(path, bytes);
+    if (!written.ok) {
+        throw CommandFailure{ExitUsage, path + ": " + written.error};
+    }
+}
+
+template <typename Table>
+void saveConfigFile(const std::string& path, TVersionedTable<Table>& table) {
+    try {
+        SaveTableFile(path, table);
+    } catch (const ConfigFileError& error) {
+        throw CommandFailure{ExitUsage, error.what()};
+    }
+}
+
+std::string readWholeFile(const std::string& path) {
+    platform::FileRead read = ReadCsvFile(path);
+    if (!read.ok) {
+        throw CommandFailure{ExitUsage, path + ": " + read.error};
+    }
+    return std::move(read.bytes);
+}
+
+template <typename Table>
+std::string csvOf(TCommand& command, const TVersionedTable<Table>& table) {
+    using Record = typename TTableOps<Table>::Record;
+    std::vector<std::string> header{"number", "name"};
+    for (const auto& field : FieldsOf<Record>()) {
+        header.emplace_back(field.key);
+    }
+    std::string text = CsvRecord(header);
+    for (std::size_t n = 1; n <= table.records.size(); ++n) {
+        const Record& record = table.records[n - 1];
+        std::vector<std::string> row{std::to_string(n), command.utf8(record.Name)};
+        for (const auto& field : FieldsOf<Record>()) {
+            row.push_back(ValueText(field, field.get(record)));
+        }
+        text += CsvRecord(row);
+    }
+    return text;
+}
+
+template <typename Table>
+TVersionedTable<Table> tableOfCsv(const std::string& csvName, std::string_view text,
+                                  const TFormatSettings& format) {
+    using Record = typename TTableOps<Table>::Record;
+    const auto& fields = FieldsOf<Record>();
+    auto fail = [&](const std::string& where, const std::string& what) {
+        return CommandFailure{ExitUsage, csvName + ": " + where + ": " + what};
+    };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3); // a byte-order mark some spreadsheets write
+    }
+    const CsvTable csv = ParseCsv(text);
+    if (!csv.error.empty()) {
+        throw CommandFailure{ExitUsage, csvName + ": " + csv.error};
+    }
+    if (csv.rows.empty()) {
+        throw CommandFailure{ExitUsage, csvName + ": no header row"};
+    }
+    // Columns by their header, in any order; each one the kind knows, once.
+    const auto& header = csv.rows.front();
+    std::map<std::string, std::size_t> column;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const bool known = header[i] == "number" || header[i] == "name" ||
+                           std::any_of(fields.begin(), fields.end(),
+                                       [&](const auto& f) { return f.key == header[i]; });
+        if (!known) {
+            throw fail("row 1", "unknown column \"" + header[i] + "\"");
+        }
+        if (!column.emplace(header[i], i).second) {
+            throw fail("row 1", "column \"" + header[i] + "\" appears twice");
+        }
+    }
+    std::vector<std::string> required{"number", "name"};
+    for (const auto& field : fields) {
+        if (!field.derived) {
+            required.emplace_back(field.key);
+        }
+    }
+    for (const std::string& name : required) {
+        if (column.count(name) == 0) {
+            throw fail("row 1", "no column \"" + name + "\"");
+        }
+    }
+
+    TVersionedTable<Table> table{MakeConfigTable<Table>(format), {}};
+    std::vector<bool> seen(table.records.size() + 1, false);
+    for (std::size_t r = 1; r < csv.rows.size(); ++r) {
+        const auto& row = csv.rows[r];
+        const std::string where = "row " + std::to_string(r + 1);
+        if (row.size() != header.size()) {
+            throw fail(where, std::to_string(row.size()) + " fields, the header has " +
+                                  std::to_string(header.size()));
+        }
+        const std::string& numberText = row[column["number"]];
+        const std::optional<std::int32_t> number = TextToInteger(numberText);
+        if (!number || *number < 1 || static_cast<std::size_t>(*number) > table.records.size()) {
+            throw fail(where + ", column number", "\"" + numberText +
+                                                      "\" is not a record number 1.." +
+                                                      std::to_string(table.records.size()));
+        }
+        if (seen[*number]) {
+            throw fail(where + ", column number", "record " + numberText + " appears twice");
+        }
+        seen[*number] = true;
+        Record& record = table.records[*number - 1];
+
+        const std::string& nameText = row[column["name"]];
+        const platform::TextConversion name = platform::Utf8ToCp1251(nameText);
+        if (!name.ok) {
+            throw fail(where + ", column name", name.error);
+        }
+        if (name.text.size() > Record::NamePlaces) {
+            throw fail(where + ", column name", JsonString(nameText) + " is longer than " +
+                                                    std::to_string(Record::NamePlaces) +
+                                                    " characters");
+        }
+        record.Name = name.text;
+        for (const auto& field : fields) {
+            const std::string& valueText =
+                row[column.count(std::string(field.key)) != 0 ? column[std::string(field.key)] : 0];
+            if (!field.derived && !field.set(record, valueText)) {
+                throw fail(where + ", column " + std::string(field.key),
+                           JsonString(valueText) + " is not a number in " + RangeText(field));
+            }
+        }
+    }
+    return table;
+}
+
+TConfigsVersions versionsOption(const std::string& text) {
+    TConfigsVersions versions;
+    if (text.empty()) {
+        return versions;
+    }
+    std::uint8_t* parts[] = {&versions.ConfigsMajorVersion, &versions.ConfigsMinorVersion,
+                             &versions.ConfigsLocalVersion};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t dot = i < 2 ? text.find('.', start) : text.size();
+        const std::string part =
+            dot == std::string::npos ? std::string() : text.substr(start, dot - start);
+        const std::optional<std::int32_t> value = TextToInteger(part);
+        if (dot == std::string::npos || !value || *value < 0 || *value > 255) {
+            throw CommandFailure{ExitUsage, "--versions takes MAJOR.MINOR.LOCAL, each 0 to 255"};
+        }
+        *parts[i] = static_cast<std::uint8_t>(*value);
+        start = dot + 1;
+    }
+    return versions;
+}
+
+} // namespace
+
+int RunExport(TCommand& command, const ParsedArguments& args) {
+    if (!args.has("--csv")) {
+        throw CommandFailure{ExitUsage, "export needs --csv, the one format it writes"};
+    }
+    const std::string& file = args.positional[0];
+    return WithTableOfKind(KindFor(args, file), [&](auto* kind) {
+        using Table = std::remove_pointer_t<decltype(kind)>;
+        const std::string csv = csvOf(command, command.load<Table>(file));
+        if (const std::string out = args.value("-o"); !out.empty()) {
+            writeSafely(out, csv);
+        } else {
+            command.out() << csv;
+        }
+        return ExitSuccess;
+    });
+}
+
+int RunImport(TCommand& command, const ParsedArguments& args) {
+    const std::string& csvName = args.positional[0];
+    const std::string kindText = args.value("--kind");
+    const std::string out = args.value("-o");
+    if (kindText.empty() || out.empty()) {
+        throw CommandFailure{ExitUsage, "import needs --kind emat|materials and -o FILE"};
+    }
+    const auto kind = KindNamed(kindText);
+    if (!kind) {
+        throw CommandFailure{ExitUsage, "--kind takes emat or materials, not \"" + kindText + "\""};
+    }
+    const TConfigsVersions versions = versionsOption(args.value("--versions"));
+    const std::string text = readWholeFile(csvName);
+    return WithTableOfKind(*kind, [&](auto* k) {
+        using Table = std::remove_pointer_t<decltype(k)>;
+        auto table = tableOfCsv<Table>(csvName, text, command.context().format);
+        table.versions = versions;
+        saveConfigFile(out, table);
+        return ExitSuccess;
+    });
+}

@@ -1,0 +1,87 @@
+// status, receive and send: the tables and the gauge.
+#include "cli/CommandSupport.h"
+#include "files/ConfigFileError.h"
+#include "session/TableOps.h"
+
+int RunStatus(TCommand& command, const ParsedArguments&) {
+    TerminalTransferUi ui(stderr, false, command.context().fakeClock);
+    TSession session(ui, command.context().search, command.context().language,
+                     command.context().format);
+    session.OpenDevice();
+    const TUSBDeviceState& state = session.DeviceState();
+    const TUsbConnection& connection = session.Connection();
+    std::ostream& out = command.out();
+    out << DeviceStateText(state, command.context().language) << "\n";
+    if (!connection.LinkLibraryError().empty()) {
+        out << "link library: " << connection.LinkLibraryError() << "\n";
+    } else {
+        out << "link library: " << connection.LinkLibraryPath() << "\n";
+    }
+    if (state.Connected == 1) {
+        out << "configs versions: " << VersionsText(state) << "\n";
+    }
+    return state.Connected == 1 ? ExitSuccess : ExitDevice;
+}
+
+int RunReceive(TCommand& command, const ParsedArguments& args) {
+    const auto kind = KindNamed(args.positional[0]);
+    const std::string out = args.value("-o");
+    if (!kind || out.empty()) {
+        throw CommandFailure{ExitUsage, "receive takes emat or materials and -o FILE"};
+    }
+    return WithTableOfKind(*kind, [&](auto* k) {
+        using Table = std::remove_pointer_t<decltype(k)>;
+        TDeviceSession device(command);
+        device.open();
+        TSession& session = device.session();
+        if (const TOutcome received = session.Receive<Table>(); !received) {
+            throw CommandFailure{ExitDevice, command.boxText(received)};
+        }
+        try {
+            session.Save<Table>(out);
+        } catch (const ConfigFileError& error) {
+            throw CommandFailure{ExitUsage, error.what()};
+        }
+        return ExitSuccess;
+    });
+}
+
+int RunSend(TCommand& command, const ParsedArguments& args) {
+    const std::string& file = args.positional[0];
+    return WithTableOfKind(KindFor(args, file), [&](auto* k) {
+        using Table = std::remove_pointer_t<decltype(k)>;
+        const bool dryRun = args.has("--dry-run");
+        const bool onlyDifferent = args.has("--only-different");
+        std::ostream& out = command.out();
+        TDeviceSession device(command);
+        TSession& session = device.session();
+        command.loadInto<Table>(session, file);
+        const Table& records = session.Records<Table>();
+        if (dryRun && !onlyDifferent) {
+            out << "would send records: " << MarkedList(records, true) << "\n";
+            return ExitSuccess;
+        }
+        device.open();
+        try {
+            if (onlyDifferent) {
+                if (const TOutcome read = session.UnmarkWhatTheGaugeHolds<Table>(); !read) {
+                    throw CommandFailure{ExitDevice, command.boxText(read)};
+                }
+            }
+            if (dryRun) {
+                out << "would send records: " << MarkedList(records, true) << "\n";
+                return ExitSuccess;
+            }
+            const std::string marked = MarkedList(records, true);
+            if (const TOutcome sent = session.Send<Table>(); !sent) {
+                throw CommandFailure{ExitDevice, command.boxText(sent) +
+                                                     "\nnot sent: " + MarkedList(records, true)};
+            }
+            out << "sent records: " << marked << "\n";
+        } catch (const TransferInterrupted&) {
+            throw CommandFailure{ExitInterrupted,
+                                 "interrupted; not sent: " + MarkedList(records, true)};
+        }
+        return ExitSuccess;
+    });
+}

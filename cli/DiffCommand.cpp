@@ -1,0 +1,53 @@
+// diff: the fields that differ between two files of one kind.
+#include "cli/CommandSupport.h"
+#include "cli/Json.h"
+#include "files/RecordFields.h"
+#include "session/TableOps.h"
+
+namespace {
+
+template <typename Table>
+int diffTables(TCommand& command, const TVersionedTable<Table>& a,
+               const TVersionedTable<Table>& b) {
+    using Record = typename TTableOps<Table>::Record;
+    std::ostream& out = command.out();
+    int differences = 0;
+    if (!(a.versions == b.versions)) {
+        out << "versions: " << VersionsText(a.versions) << " | " << VersionsText(b.versions)
+            << "\n";
+        ++differences;
+    }
+    for (std::size_t n = 1; n <= a.records.size(); ++n) {
+        const Record& left = a.records[n - 1];
+        const Record& right = b.records[n - 1];
+        if (left.Name != right.Name) {
+            out << "record " << n << " name: " << JsonString(command.utf8(left.Name)) << " | "
+                << JsonString(command.utf8(right.Name)) << "\n";
+            ++differences;
+        }
+        for (const auto& field : FieldsOf<Record>()) {
+            if (!field.derived && field.get(left) != field.get(right)) {
+                out << "record " << n << " " << field.key << ": "
+                    << ValueText(field, field.get(left)) << " | "
+                    << ValueText(field, field.get(right)) << "\n";
+                ++differences;
+            }
+        }
+    }
+    return differences == 0 ? ExitSuccess : ExitDifferences;
+}
+
+} // namespace
+
+int RunDiff(TCommand& command, const ParsedArguments& args) {
+    const std::string& a = args.positional[0];
+    const std::string& b = args.positional[1];
+    const TableKind kind = KindFor(args, a);
+    if (args.value("--kind").empty() && KindFor(args, b) != kind) {
+        throw CommandFailure{ExitUsage, a + " and " + b + " hold different kinds of table"};
+    }
+    return WithTableOfKind(kind, [&](auto* k) {
+        using Table = std::remove_pointer_t<decltype(k)>;
+        return diffTables(command, command.load<Table>(a), command.load<Table>(b));
+    });
+}

@@ -1,0 +1,95 @@
+// show and check: a config file as the window would load it.
+#include "cli/CommandSupport.h"
+#include "cli/Json.h"
+#include "cli/TextTable.h"
+#include "files/RecordFields.h"
+#include "platform/Cp1251Text.h"
+#include "session/TableOps.h"
+
+namespace {
+
+template <typename Table> void showText(TCommand& command, const TVersionedTable<Table>& table) {
+    using Ops = TTableOps<Table>;
+    using Record = typename Ops::Record;
+    const auto& fields = FieldsOf<Record>();
+    command.out() << command.message(Ops::PageTitle) << ", configs versions "
+                  << VersionsText(table.versions) << "\n";
+    std::vector<std::string> header{"№", command.message(Ops::NameTitle)};
+    for (const auto& field : fields) {
+        header.push_back(command.message(static_cast<TMessageNumber>(field.title)));
+    }
+    header.push_back("!");
+    std::vector<std::vector<std::string>> rows{header};
+    for (std::size_t n = 1; n <= table.records.size(); ++n) {
+        const Record& record = table.records[n - 1];
+        std::vector<std::string> row{std::to_string(n), TerminalSafe(command.utf8(record.Name))};
+        for (const auto& field : fields) {
+            row.push_back(field.display(record));
+        }
+        row.push_back(record.Changed ? "*" : "");
+        rows.push_back(row);
+    }
+    // Names and marks left, numbers right, as in a table of figures.
+    std::vector<bool> left(header.size(), false);
+    left[1] = left.back() = true;
+    command.out() << AlignedRows(rows, left);
+}
+
+template <typename Table> void showJson(TCommand& command, const TVersionedTable<Table>& table) {
+    using Record = typename TTableOps<Table>::Record;
+    const TConfigsVersions& v = table.versions;
+    std::ostream& out = command.out();
+    out << "{\"kind\": \"" << KindName(TTableOps<Table>::Kind)
+        << "\", \"versions\": {\"major\": " << int{v.ConfigsMajorVersion}
+        << ", \"minor\": " << int{v.ConfigsMinorVersion}
+        << ", \"local\": " << int{v.ConfigsLocalVersion} << "}, \"records\": [";
+    for (std::size_t n = 1; n <= table.records.size(); ++n) {
+        const Record& record = table.records[n - 1];
+        out << (n == 1 ? "\n" : ",\n") << "  {\"number\": " << n
+            << ", \"name\": " << JsonString(command.utf8(record.Name))
+            << ", \"changed\": " << (record.Changed ? "true" : "false");
+        for (const auto& field : FieldsOf<Record>()) {
+            const double value = field.get(record);
+            out << ", \"" << field.key
+                << "\": " << (field.whole ? ValueText(field, value) : JsonDouble(value));
+        }
+        out << "}";
+    }
+    out << "\n]}\n";
+}
+
+std::string repairText(const TValueRepair& repair) {
+    return "line " + std::to_string(repair.line) + ": " + repair.field + " " +
+           JsonString(platform::Cp1251ToUtf8(repair.text).text) +
+           (repair.notNumber ? " is not a number, " : " out of range, ") +
+           std::to_string(repair.used) + " used";
+}
+
+} // namespace
+
+int RunShow(TCommand& command, const ParsedArguments& args) {
+    const std::string& file = args.positional[0];
+    return WithTableOfKind(KindFor(args, file), [&](auto* kind) {
+        using Table = std::remove_pointer_t<decltype(kind)>;
+        const auto table = command.load<Table>(file);
+        if (args.has("--json")) {
+            showJson(command, table);
+        } else {
+            showText(command, table);
+        }
+        return ExitSuccess;
+    });
+}
+
+int RunCheck(TCommand& command, const ParsedArguments& args) {
+    const std::string& file = args.positional[0];
+    return WithTableOfKind(KindFor(args, file), [&](auto* kind) {
+        using Table = std::remove_pointer_t<decltype(kind)>;
+        TValueRepairs repairs;
+        command.load<Table>(file, &repairs);
+        for (const TValueRepair& repair : repairs) {
+            command.out() << repairText(repair) << "\n";
+        }
+        return repairs.empty() ? ExitSuccess : ExitDifferences;
+    });
+}

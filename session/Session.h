@@ -1,0 +1,86 @@
+#pragma once
+
+#include "device/UsbConnectionsUnit.h"
+#include "files/ValueRepair.h"
+#include "model/ConfigTables.h"
+#include "session/Outcome.h"
+
+#include <string>
+#include <type_traits>
+
+// What a running program holds, for the window and the command line alike:
+// the two tables, which record of each is selected, and the connection with
+// the gauge, whose state also carries the configs versions that files and
+// the gauge's identify reply bring. Every operation the operator can ask for
+// on a table runs here, so both front ends do exactly the same.
+//
+// A table holds data once its selection is set: by a complete receive or a
+// successful load (record 1), until a load refused at its header clears it.
+class TSession {
+public:
+    // Every record is made with `format`, the user's number format read at
+    // start; the connection reaches the user interface through `ui`.
+    TSession(TTransferUi& ui, TLinkLibrarySearch search, TLanguage language,
+             const TFormatSettings& format);
+
+    TEMATConfigs EMATConfigs;
+    TMaterialConfigs MaterialConfigs;
+    TEMATConfig* SelectedEMATConfig = nullptr;
+    TMaterialConfig* SelectedMaterialConfig = nullptr;
+
+    template <typename Table> Table& Records() {
+        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
+            return EMATConfigs;
+        } else {
+            return MaterialConfigs;
+        }
+    }
+    template <typename Table> auto*& Selected() {
+        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
+            return SelectedEMATConfig;
+        } else {
+            return SelectedMaterialConfig;
+        }
+    }
+    template <typename Table> bool HoldsData() const {
+        return const_cast<TSession*>(this)->Selected<Table>() != nullptr;
+    }
+
+    TUsbConnection& Connection() { return connection_; }
+    const TUSBDeviceState& DeviceState() const { return connection_.USBDeviceState(); }
+    TLanguage Language() const { return language_; }
+    const TFormatSettings& Format() const { return format_; }
+
+    // Opens the device connection; a reopen closes it first.
+    void OpenDevice() { connection_.OpenUSBDevice(); }
+    void ReopenDevice();
+
+    // Loads a config file into the table and its versions into the state.
+    // Success selects record 1; a file refused at its header changes nothing
+    // but the selection, which it clears, and fails with the load error box.
+    // A file that cannot be read or a line that does not convert throws
+    // ConfigFileError and changes nothing.
+    template <typename Table>
+    TOutcome Load(const std::string& path, TValueRepairs* repairs = nullptr);
+    // Replaces the file by the table and the current versions; throws
+    // ConfigFileError when it cannot, leaving the file as it was. Marks stay:
+    // saving a table is not sending it.
+    template <typename Table> void Save(const std::string& path);
+
+    // Receives the whole table; success selects record 1. A failure leaves the
+    // records from the failing one on as they were and fails with the
+    // receive error box.
+    template <typename Table> TOutcome Receive();
+    // Sends the marked records and unmarks each one sent; a failure leaves
+    // the failing record and the later ones marked.
+    template <typename Table> TOutcome Send();
+    // Reads the gauge's table and unmarks every record whose bytes, as they
+    // would be sent, the gauge already holds. The records themselves do not
+    // change; a failure leaves the marks of the unread records as they were.
+    template <typename Table> TOutcome UnmarkWhatTheGaugeHolds();
+
+private:
+    TUsbConnection connection_;
+    TLanguage language_;
+    TFormatSettings format_;
+};

@@ -1,0 +1,148 @@
+#include "session/Session.h"
+#include "device/SimulatedGauge.h"
+#include "files/ConfigFileError.h"
+#include "files/ConfigFiles.h"
+#include "session/TableKind.h"
+#include "tests/support/Lines.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const TFormatSettings comma{','};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SessionTest : public SimulatedGauge {
+protected:
+    void SetUp() override {
+        SimulatedGauge::SetUp();
+        session.emplace(ui, simulatorSearch(), TLanguage::Russian, comma);
+    }
+    std::string path(const std::string& name) const { return (home / name).string(); }
+
+    std::optional<TSession> session;
+};
+
+TEST_F(SessionTest, TablesStartAsDefaultsInTheGivenFormatAndHoldNoData) {
+    EXPECT_FALSE(session->HoldsData<TEMATConfigs>());
+    EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
+    EXPECT_EQ(session->EMATConfigs[19].FormatSettings.DecimalSeparator, ',');
+    EXPECT_EQ(session->MaterialConfigs[59].FormatSettings.DecimalSeparator, ',');
+    EXPECT_EQ(session->MaterialConfigs[0].Name, "DEF_MATER");
+}
+
+TEST_F(SessionTest, ReceiveSelectsRecordOneAndSaveWritesTheGaugesVersions) {
+    sim("set versions 3 1 4");
+    sim("poke emat 2 61622f0000000000f40105420e");
+    session->OpenDevice();
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
+    EXPECT_EQ(session->EMATConfigs[1].Name, "AB      ");
+    EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
+
+    session->Save<TEMATConfigs>(path("gauge.ecf"));
+    const auto lines = testsupport::Lines(fileText(home / "gauge.ecf"));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[4], "CONFIGS MAJOR VERSION:3");
+    EXPECT_EQ(lines[6], "CONFIGS CONF LOCAL VERSION:4");
+}
+
+TEST_F(SessionTest, AFailedReceiveKeepsTheSelectionAndNamesItsBox) {
+    session->OpenDevice();
+    sim("fail CheckBulkBuffer material:7");
+    const TOutcome outcome = session->Receive<TMaterialConfigs>();
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.caption, ReceiveErrorCaption);
+    EXPECT_EQ(outcome.text, ReceiveMaterialsError);
+    EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
+}
+
+TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelection) {
+    TVersionedTable<TEMATConfigs> saved{MakeConfigTable<TEMATConfigs>(comma), {7, 8, 9}};
+    saved.records[4].Name = "FIFTH   ";
+    std::ofstream(path("a.ecf"), std::ios::binary)
+        << EMATConfigsFileText(saved.records, saved.versions);
+    ASSERT_TRUE(session->Load<TEMATConfigs>(path("a.ecf")));
+    EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
+    EXPECT_EQ(session->EMATConfigs[4].Name, "FIFTH   ");
+    EXPECT_TRUE(session->EMATConfigs[4].Changed);
+    EXPECT_EQ(session->DeviceState().ConfigsMajorVersion, 7);
+    EXPECT_EQ(session->DeviceState().ConfigsLocalVersion, 9);
+
+    std::ofstream(path("bad.ecf"), std::ios::binary) << "PROGRAM NAME:OTHER\r\n";
+    const TOutcome refused = session->Load<TEMATConfigs>(path("bad.ecf"));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.caption, FileLoadErrorCaption);
+    EXPECT_EQ(refused.text, EMATFileLoadError);
+    EXPECT_EQ(session->SelectedEMATConfig, nullptr);
+    EXPECT_EQ(session->EMATConfigs[4].Name, "FIFTH   ") << "the records stay";
+    EXPECT_EQ(session->DeviceState().ConfigsMajorVersion, 7);
+
+    // A file that stops with an error changes nothing, the selection included.
+    ASSERT_TRUE(session->Load<TEMATConfigs>(path("a.ecf")));
+    std::ofstream(path("broken.ecf"), std::ios::binary)
+        << "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nx\r\n";
+    EXPECT_THROW(session->Load<TEMATConfigs>(path("broken.ecf")), ConfigFileError);
+    EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
+}
+
+TEST_F(SessionTest, SendUnmarksWhatWasSentAndFailsWithTheSendBox) {
+    session->OpenDevice();
+    ASSERT_TRUE(session->Receive<TMaterialConfigs>());
+    session->MaterialConfigs[2].Changed = true;
+    session->MaterialConfigs[9].Changed = true;
+    sim("fail SendBulkBuffer material:10");
+    const TOutcome failed = session->Send<TMaterialConfigs>();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.caption, SendErrorCaption);
+    EXPECT_EQ(failed.text, SendMaterialsError);
+    EXPECT_FALSE(session->MaterialConfigs[2].Changed);
+    EXPECT_TRUE(session->MaterialConfigs[9].Changed);
+}
+
+// The compare reads every record and keeps marked exactly those whose bytes
+// the gauge lacks, down to the last byte of the record.
+TEST_F(SessionTest, UnmarkWhatTheGaugeHoldsComparesEveryByte) {
+    session->OpenDevice();
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    for (auto& record : session->EMATConfigs) {
+        record.Changed = true;
+    }
+    // Record 3 differs from the gauge in its last byte only (the gain's high byte).
+    session->EMATConfigs[2].StartGain = session->EMATConfigs[2].StartGain == 40 ? 37.44 : 40;
+    clearTrace();
+    ASSERT_TRUE(session->UnmarkWhatTheGaugeHolds<TEMATConfigs>());
+    for (std::size_t n = 1; n <= 20; ++n) {
+        EXPECT_EQ(session->EMATConfigs[n - 1].Changed, n == 3) << n;
+    }
+    EXPECT_EQ(ui.gauge.back(), 100);
+    EXPECT_EQ(ui.log.front(), "show Считывание ЭМАП...");
+    for (const std::string& call : trace()) {
+        EXPECT_EQ(call.rfind("SendServiceBuffer 23", 0), std::string::npos) << "nothing written";
+    }
+}
+
+TEST_F(SessionTest, AFailedCompareKeepsTheMarksOfTheUnreadRecords) {
+    session->OpenDevice();
+    for (auto& record : session->MaterialConfigs) {
+        record.Changed = true;
+    }
+    sim("fail CheckBulkBuffer material:5");
+    const TOutcome outcome = session->UnmarkWhatTheGaugeHolds<TMaterialConfigs>();
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.text, ReceiveMaterialsError);
+    for (std::size_t n = 5; n <= 60; ++n) {
+        EXPECT_TRUE(session->MaterialConfigs[n - 1].Changed) << n;
+    }
+}
+
+} // namespace

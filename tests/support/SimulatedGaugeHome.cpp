@@ -1,0 +1,70 @@
+#include "tests/support/SimulatedGaugeHome.h"
+
+#include "tests/support/Lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+SimulatedGaugeHome::SimulatedGaugeHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "emat-gauge-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("no temporary folder in " + pattern);
+    }
+    folder_ = pattern;
+    for (const auto& [name, value] : Environment()) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+SimulatedGaugeHome::~SimulatedGaugeHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::map<std::string, std::string> SimulatedGaugeHome::Environment() const {
+    return {{"VELQUIN_SIM_HOME", (folder_ / "sim").string()},
+            {"VELQUIN_DEVICE_EVENTS", (folder_ / "events").string()}};
+}
+
+ProcessResult SimulatedGaugeHome::Tool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{VELQUIN_SIM_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run(argv, Environment());
+}
+
+std::string SimulatedGaugeHome::ToolOk(const std::vector<std::string>& args) const {
+    const ProcessResult result = Tool(args);
+    EXPECT_EQ(result.exitCode, 0) << "velquin-sim " << testing::PrintToString(args) << ": "
+                                  << result.err;
+    return result.out;
+}
+
+std::string SimulatedGaugeHome::Sim(const std::string& words) const {
+    std::vector<std::string> args;
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        args.push_back(word);
+    }
+    return ToolOk(args);
+}
+
+std::vector<std::string> SimulatedGaugeHome::Trace() const {
+    return Lines(ToolOk({"trace"}));
+}
+
+std::vector<std::string> SimulatedGaugeHome::Dump(const std::string& table) const {
+    std::vector<std::string> records;
+    for (const std::string& line : Lines(ToolOk({"dump", table}))) {
+        const std::string prefix = std::to_string(records.size() + 1) + ": ";
+        EXPECT_TRUE(line.starts_with(prefix)) << line;
+        records.push_back(line.substr(std::min(prefix.size(), line.size())));
+    }
+    return records;
+}
+
+} // namespace testsupport
