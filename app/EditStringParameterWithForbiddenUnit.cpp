@@ -6,6 +6,7 @@
 #include "model/AnsiCase.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +83,7 @@ TEditStrParFormWithForbidden::TEditStrParFormWithForbidden(QWidget* owner)
     ParamAdjStrEdit->setFont(WindowFont(QStringLiteral("MS Sans Serif"), 16));
     caseValidator_ = new TCaseValidator(ParamAdjStrEdit);
     ParamAdjStrEdit->setValidator(caseValidator_);
+    ParamAdjStrEdit->installEventFilter(this);
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -216,4 +218,17 @@ void TEditStrParFormWithForbidden::BitBtn1Click() {
 void TEditStrParFormWithForbidden::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     BitBtn1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEditStrParFormWithForbidden::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ParamAdjStrEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QLineEdit& edit = *ParamAdjStrEdit;
+        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (printable && !edit.hasSelectedText() && edit.text().size() >= edit.maxLength() &&
+            edit.cursorPosition() < edit.text().size()) {
+            edit.setSelection(edit.cursorPosition(), 1);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

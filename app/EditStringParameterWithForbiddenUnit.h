@@ -64,6 +64,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A full entry takes a typed character in place of the one after the
+    // cursor, as a fixed-position field does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyEditMask();

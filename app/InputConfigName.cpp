@@ -19,7 +19,7 @@
 
 namespace {
 
-QString message(std::size_t number) {
+QString message(TMessageNumber number) {
     const std::string_view text = Message(number);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -88,14 +88,15 @@ QPoint ConfigNameDialogPosition(const TEditStrParFormWithForbidden& dialog, cons
 
 std::string InputConfigName(TEditStrParFormWithForbidden& dialog, const std::string& oldNameCp1251,
                             int size, const QString& labelText, const QPoint& pointerGlobal) {
-    dialog.setWindowTitle(message(1));
+    dialog.setWindowTitle(message(NewConfigNamePrompt));
     dialog.ParamNameLabel->setText(labelText);
     dialog.SetCaseMode(1);
     dialog.SetMaxLen(size - 1);
     dialog.SetEditText(Cp1251ToQString(AnsiUpperCase(oldNameCp1251)));
     dialog.ClearForbiddenChars();
-    dialog.SetOneFoundTexts(message(35), message(36), message(39));
-    dialog.SetManyFoundTexts(message(37), message(38));
+    dialog.SetOneFoundTexts(message(ForbiddenCharPrefix), message(ForbiddenCharSuffix),
+                            message(ForbiddenCharsCaption));
+    dialog.SetManyFoundTexts(message(ForbiddenCharsPrefix), message(ForbiddenCharsSuffix));
     dialog.AddForbiddenChars(ConfigNameForbiddenChars());
     TPlaceOnShow placement(dialog, pointerGlobal);
     placement.place();
@@ -106,7 +107,8 @@ std::string InputConfigName(TEditStrParFormWithForbidden& dialog, const std::str
     const QString text = dialog.EditText();
     if (text.count(QLatin1Char(' ')) == text.size()) {
         QWidget* owner = dialog.parentWidget();
-        MessageBox::Error(owner != nullptr ? owner : &dialog, message(4), message(3));
+        MessageBox::Error(owner != nullptr ? owner : &dialog, message(InputErrorCaption),
+                          message(BlankConfigNameError));
         return oldNameCp1251;
     }
     const std::optional<std::string> bytes = QStringToCp1251(text);

@@ -44,6 +44,9 @@ void TWindowTransferUi::ShowProgress(std::string_view caption) {
     // The frame is known only once the window is up: centre it again on it.
     centre(form);
     form.raise();
+    // The first record may block the thread for a while (a write's pause):
+    // let the window come up on the screen before it does. Input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TWindowTransferUi::SetProgress(int percent) {

@@ -198,6 +198,43 @@ private slots:
         QCOMPARE(dialog.ParamAdjStrEdit->text(), shown);
     }
 
+    void aFullEntryIsTypedOver_data() {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at the start") << 0 << "x"
+                                      << "XEF_EMA";
+        QTest::newRow("in the middle") << 3 << "12"
+                                       << "DEF12MA";
+        QTest::newRow("at the end: no position left") << 7 << "x"
+                                                      << "DEF_EMA";
+    }
+
+    void aFullEntryIsTypedOver() {
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TEditStrParFormWithForbidden dialog;
+        dialog.SetCaseMode(1);
+        dialog.SetMaxLen(7);
+        dialog.SetEditText("DEF_EMA");
+        dialog.show();
+        dialog.ParamAdjStrEdit->setFocus();
+        dialog.ParamAdjStrEdit->setCursorPosition(cursor);
+        TypeText(dialog.ParamAdjStrEdit, typed);
+        QCOMPARE(dialog.ParamAdjStrEdit->text(), shown);
+    }
+
+    void aShortEntryTakesInsertions() {
+        TEditStrParFormWithForbidden dialog;
+        dialog.SetMaxLen(7);
+        dialog.SetEditText("ABC");
+        dialog.show();
+        dialog.ParamAdjStrEdit->setCursorPosition(1);
+        TypeText(dialog.ParamAdjStrEdit, "xy");
+        QCOMPARE(dialog.ParamAdjStrEdit->text(), QString("AxyBC"));
+    }
+
     void aWrittenTextTakesTheCaseToo() {
         TEditStrParFormWithForbidden dialog;
         dialog.SetCaseMode(1);

@@ -1,0 +1,142 @@
+// The pages' texts, column widths, grids and detail panels.
+#include "app/Cp1251QString.h"
+#include "app/ParameterEditor.h"
+#include "app/QELMainForm.h"
+#include "app/SelectorGrid.h"
+#include "app/WindowTexts.h"
+#include "model/DisplayForms.h"
+#include "session/TableOps.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+// "№" with the record number, then the name: the number-and-name header.
+QString numberAndName(std::uint16_t number, const std::string& nameCp1251) {
+    return "№" + QString::number(number) + " " + Cp1251ToQString(nameCp1251);
+}
+
+} // namespace
+
+template <typename Table> void TProbeMaterialDataBaseForm::setupPage() {
+    using Ops = TTableOps<Table>;
+    TConfigPage& p = page<Table>();
+    MainPageControl->setTabText(MainPageControl->indexOf(p.TabSheet), Text(Ops::PageTitle));
+    p.CaptionHeader->setText(Text(ParamsCaption));
+    p.SelectorGrid->SetCell(0, 0, "№");
+    p.SelectorGrid->SetCell(0, 1, Text(Ops::NameTitle));
+    p.SelectorGrid->SetCell(0, 2, "!");
+    if constexpr (Ops::Kind == TableKind::EMAT) {
+        p.Editor->SetKey(0, Text(DelayTitle));
+        p.Editor->SetKey(1, Text(StartGainTitle));
+    } else {
+        p.Editor->SetKey(0, Text(VelocityTitle));
+        p.Editor->SetKey(1, Text(VelocityInchTitle));
+    }
+    p.NameAndNumberHeader->setText("№0:" + Text(NotSelectedText));
+}
+
+void TProbeMaterialDataBaseForm::SetupEMATPage() {
+    setupPage<TEMATConfigs>();
+}
+void TProbeMaterialDataBaseForm::SetupMaterialPage() {
+    setupPage<TMaterialConfigs>();
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::sizeColumns() {
+    TConfigPage& p = page<Table>();
+    TSelectorGrid& grid = *p.SelectorGrid;
+    // The client width, the vertical scroll bar left out; whole-number divisions.
+    const int gridClient =
+        grid.width() - 2 * grid.frameWidth() - grid.verticalScrollBar()->sizeHint().width();
+    const int c = (gridClient - 1) / 7;
+    grid.setColumnWidth(0, c);
+    grid.setColumnWidth(1, 5 * c);
+    grid.setColumnWidth(2, c);
+    const int k = (p.Editor->ClientWidth() - 1) / 8;
+    p.Editor->setColumnWidth(0, 5 * k);
+    p.Editor->setColumnWidth(1, 3 * k);
+}
+
+void TProbeMaterialDataBaseForm::SizeEMATColumns() {
+    sizeColumns<TEMATConfigs>();
+}
+void TProbeMaterialDataBaseForm::SizeMaterialColumns() {
+    sizeColumns<TMaterialConfigs>();
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::fillGrid() {
+    if (!session_->HoldsData<Table>()) {
+        return;
+    }
+    TSelectorGrid& grid = *page<Table>().SelectorGrid;
+    const Table& table = session_->Records<Table>();
+    for (std::size_t r = 1; r <= table.size(); ++r) {
+        const int row = static_cast<int>(r);
+        grid.SetCell(row, 0, QString::number(r));
+        grid.SetCell(row, 1, Cp1251ToQString(table[r - 1].Name));
+        grid.SetCell(row, 2, table[r - 1].Changed ? "*" : "");
+    }
+}
+
+void TProbeMaterialDataBaseForm::FillEMATGrid() {
+    fillGrid<TEMATConfigs>();
+}
+void TProbeMaterialDataBaseForm::FillMaterialGrid() {
+    fillGrid<TMaterialConfigs>();
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::showConfig(std::uint16_t number) {
+    if (number == 0) {
+        return;
+    }
+    auto& record = session_->Records<Table>().at(number - 1);
+    selectedRow<Table>() = number;
+    session_->Selected<Table>() = &record;
+    TConfigPage& p = page<Table>();
+    p.NameAndNumberHeader->setText(numberAndName(number, record.Name));
+    if constexpr (TTableOps<Table>::Kind == TableKind::EMAT) {
+        ShowEMATParams(record, *p.Editor);
+    } else {
+        ShowMaterialParams(record, *p.Editor);
+    }
+}
+
+void TProbeMaterialDataBaseForm::ShowEMATConfig(std::uint16_t number) {
+    showConfig<TEMATConfigs>(number);
+}
+void TProbeMaterialDataBaseForm::ShowMaterialConfig(std::uint16_t number) {
+    showConfig<TMaterialConfigs>(number);
+}
+
+void TProbeMaterialDataBaseForm::ShowEMATParams(const TEMATConfig& record,
+                                                TParameterEditor& editor) {
+    editor.SetValue(0, QString::fromStdString(DelayText(record)));
+    editor.SetValue(1, QString::fromStdString(StartGainText(record)));
+}
+
+void TProbeMaterialDataBaseForm::ShowMaterialParams(const TMaterialConfig& record,
+                                                    TParameterEditor& editor) {
+    editor.SetValue(0, QString::fromStdString(VelocityText(record)));
+    editor.SetValue(1, QString::fromStdString(VelocityInchText(record)));
+}
+
+void TProbeMaterialDataBaseForm::EMATConfigurationsSelectorDataDrawGridSelectCell(int, int row) {
+    if (session_->HoldsData<TEMATConfigs>()) {
+        ShowEMATConfig(static_cast<std::uint16_t>(row));
+    }
+}
+
+void TProbeMaterialDataBaseForm::MaterialConfigurationsSelectorDataDrawGridSelectCell(int,
+                                                                                      int row) {
+    if (session_->HoldsData<TMaterialConfigs>()) {
+        ShowMaterialConfig(static_cast<std::uint16_t>(row));
+    }
+}
+
+template void TProbeMaterialDataBaseForm::fillGrid<TEMATConfigs>();
+template void TProbeMaterialDataBaseForm::fillGrid<TMaterialConfigs>();
+template void TProbeMaterialDataBaseForm::showConfig<TEMATConfigs>(std::uint16_t);
+template void TProbeMaterialDataBaseForm::showConfig<TMaterialConfigs>(std::uint16_t);

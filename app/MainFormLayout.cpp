@@ -1,0 +1,239 @@
+// The main window's controls, their names, places, fonts and colours.
+#include "app/Fonts.h"
+#include "app/ParameterEditor.h"
+#include "app/QELMainForm.h"
+#include "app/SelectorGrid.h"
+#include "app/ToolbarIcons.h"
+#include "app/WindowTexts.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int clientWidth = 472, clientHeight = 451, statusHeight = 19;
+
+// Buttons show their picture only: no tooltips anywhere in the window.
+class TNoToolTips : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// A panel with a raised outer and a lowered inner bevel, white inside.
+QFrame* bevelledPanel(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* outer = new QFrame(parent);
+    outer->setObjectName(name);
+    outer->setGeometry(geometry);
+    outer->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    outer->setLineWidth(1);
+    outer->setAutoFillBackground(true);
+    QPalette white = outer->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    outer->setPalette(white);
+    auto* inner = new QFrame(outer);
+    inner->setGeometry(1, 1, geometry.width() - 2, geometry.height() - 2);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    inner->setLineWidth(1);
+    return outer;
+}
+
+// A display-only header: disabled, bold, like one section of a header control.
+QLabel* header(QWidget* parent, const QString& name, const QRect& geometry, Qt::Alignment align) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(WindowFont("MS Sans Serif", 13, true));
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setIndent(4);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Button);
+    label->setEnabled(false);
+    return label;
+}
+
+struct TPageNames {
+    const char *tab, *toolBar, *receive, *send, *separator, *save, *open;
+    const char *selectorPanel, *grid, *detailsPanel, *caption, *numberAndName, *editor;
+    const char *receiveAction, *sendAction, *saveAction, *openAction;
+    TMessageNumber receiveName, sendName, saveName, openName; // accessible names
+    int rows;
+};
+
+const TPageNames ematNames{"EMATConfigsTabSheet",
+                           "EMATConfigsToolBar",
+                           "ReceiveEMATsToolButton",
+                           "SendEMATsToolButton",
+                           "ToolButton1",
+                           "SaveEMATsToolButton",
+                           "LoadEMATsToolButton",
+                           "EMATConfigsSelectorDataPanel",
+                           "EMATConfigurationsSelectorDataDrawGrid",
+                           "EMATConfigDetailsPanel",
+                           "EMATConfigsCaptionConfigDetailsHeaderControl",
+                           "EMATConfigsNamenNumberDetailsHeaderControl",
+                           "EMATConditionsConfigDetailsStringGrid",
+                           "ReceiveEMATConfigsAction",
+                           "SendEMATConfigsAction",
+                           "SaveEMATConfigsAction",
+                           "OpenEMATConfigsAction",
+                           ReceivingEMATCaption,
+                           SendingEMATCaption,
+                           SaveEMATTitle,
+                           OpenEMATTitle,
+                           21};
+
+const TPageNames materialNames{"MaterialConfigsTabSheet",
+                               "MaterialConfigsToolBar",
+                               "ReceiveMaterialsToolButton",
+                               "SendMaterialsToolButton",
+                               "ToolButton4",
+                               "SaveMaterialssToolButton",
+                               "LoadMaterialsToolButton",
+                               "MaterialConfigsSelectorDataPanel",
+                               "MaterialConfigurationsSelectorDataDrawGrid",
+                               "MaterialConfigDetailsPanel",
+                               "MaterialConfigsCaptionConfigDetailsHeaderControl",
+                               "MaterialConfigsNamenNumberDetailsHeaderControl",
+                               "MaterialConditionsConfigDetailsStringGrid",
+                               "ReceiveMaterialConfigsAction",
+                               "SendMaterialConfigsAction",
+                               "SaveMaterialConfigsAction",
+                               "OpenMaterialConfigsAction",
+                               ReceivingMaterialsCaption,
+                               SendingMaterialsCaption,
+                               SaveMaterialsTitle,
+                               OpenMaterialsTitle,
+                               61};
+
+} // namespace
+
+void TProbeMaterialDataBaseForm::buildWindow() {
+    // A fixed-size dialog frame with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(clientWidth, clientHeight);
+    move(335, 151);
+    setFont(WindowFont("MS Sans Serif", 11));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    MainPageControl = new QTabWidget(this);
+    MainPageControl->setObjectName("MainPageControl");
+    MainPageControl->setGeometry(0, 0, clientWidth, clientHeight - statusHeight);
+    MainPageControl->tabBar()->setFont(WindowFont("MS Sans Serif", 15, true));
+    buildPage(EMATPage, true);
+    buildPage(MaterialPage, false);
+    MainPageControl->setCurrentWidget(MaterialPage.TabSheet);
+
+    MainStatusBar = new QStatusBar(this);
+    MainStatusBar->setObjectName("MainStatusBar");
+    MainStatusBar->setGeometry(0, clientHeight - statusHeight, clientWidth, statusHeight);
+    MainStatusBar->setSizeGripEnabled(false);
+    StatusPanel = new QLabel(MainStatusBar);
+    StatusPanel->setObjectName("MainStatusBarPanel");
+    StatusPanel->setMinimumWidth(500);
+    MainStatusBar->addWidget(StatusPanel);
+}
+
+void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
+    const TPageNames& names = emat ? ematNames : materialNames;
+    page.TabSheet = new QWidget;
+    page.TabSheet->setObjectName(names.tab);
+    page.TabSheet->setFont(WindowFont("MS Sans Serif", 16, true));
+    page.TabSheet->setAutoFillBackground(true);
+    page.TabSheet->setBackgroundRole(QPalette::Button);
+    MainPageControl->addTab(page.TabSheet, QString());
+    buildToolBar(page, emat);
+
+    page.SelectorPanel = bevelledPanel(page.TabSheet, names.selectorPanel, {1, 64, 217, 337});
+    page.SelectorGrid = new TSelectorGrid(names.rows, page.SelectorPanel);
+    page.SelectorGrid->setObjectName(names.grid);
+    page.SelectorGrid->setGeometry(2, 2, 213, 333);
+    page.SelectorGrid->setFont(WindowFont("System", 13));
+    page.SelectorGrid->MoveHighlight(1);
+    connect(page.SelectorGrid, &TSelectorGrid::cellSelected, this, [this, emat](int row, int col) {
+        if (emat) {
+            EMATConfigurationsSelectorDataDrawGridSelectCell(col, row);
+        } else {
+            MaterialConfigurationsSelectorDataDrawGridSelectCell(col, row);
+        }
+    });
+
+    connect(page.SelectorGrid, &TSelectorGrid::gridDoubleClicked, this,
+            [this, emat](int row, int column, const QPoint& pointer) {
+                if (emat) {
+                    EMATConfigurationsSelectorDataDrawGridDblClick(row, column, pointer);
+                } else {
+                    MaterialConfigurationsSelectorDataDrawGridDblClick(row, column, pointer);
+                }
+            });
+
+    page.DetailsPanel = bevelledPanel(page.TabSheet, names.detailsPanel, {218, 64, 247, 104});
+    page.CaptionHeader =
+        header(page.DetailsPanel, names.caption, {2, 2, 243, 24}, Qt::AlignHCenter);
+    page.NameAndNumberHeader =
+        header(page.DetailsPanel, names.numberAndName, {2, 26, 243, 24}, Qt::AlignLeft);
+    page.Editor = new TParameterEditor(page.DetailsPanel);
+    page.Editor->setObjectName(names.editor);
+    page.Editor->setGeometry(2, 50, 243, 52);
+    page.Editor->setFont(WindowFont("Arial", 13));
+    connect(page.Editor, &TParameterEditor::enterPressed, this,
+            [this, emat](int, Qt::KeyboardModifiers modifiers) {
+                if (emat) {
+                    EMATConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, modifiers);
+                } else {
+                    MaterialConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, modifiers);
+                }
+            });
+}
+
+void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, bool emat) {
+    const TPageNames& names = emat ? ematNames : materialNames;
+    page.ToolBar = new QToolBar(page.TabSheet);
+    page.ToolBar->setObjectName(names.toolBar);
+    page.ToolBar->setGeometry(0, 0, 464, 65);
+    page.ToolBar->setMovable(false);
+    page.ToolBar->setFloatable(false);
+    page.ToolBar->setIconSize(QSize(ToolbarPictureWidth, ToolbarPictureHeight));
+    page.ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* noToolTips = new TNoToolTips(page.ToolBar);
+
+    auto addButton = [&](const char* actionName, const char* buttonName, TToolbarPicture picture,
+                         TMessageNumber accessibleName, void (TProbeMaterialDataBaseForm::*run)()) {
+        auto* action = new QAction(ToolbarIcon(picture), QString(), this);
+        action->setObjectName(actionName);
+        connect(action, &QAction::triggered, this, run);
+        page.ToolBar->addAction(action);
+        QWidget* button = page.ToolBar->widgetForAction(action);
+        button->setObjectName(buttonName);
+        button->setFixedSize(60, 58);
+        button->setAccessibleName(Text(accessibleName));
+        button->installEventFilter(noToolTips);
+        return action;
+    };
+    using F = TProbeMaterialDataBaseForm;
+    page.ReceiveAction = addButton(
+        names.receiveAction, names.receive, TToolbarPicture::Receive, names.receiveName,
+        emat ? &F::ReceiveEMATConfigsActionExecute : &F::ReceiveMaterialConfigsActionExecute);
+    page.SendAction =
+        addButton(names.sendAction, names.send, TToolbarPicture::Send, names.sendName,
+                  emat ? &F::SendEMATConfigsActionExecute : &F::SendMaterialConfigsActionExecute);
+    QAction* separator = page.ToolBar->addSeparator();
+    separator->setObjectName(names.separator);
+    page.ToolBar->widgetForAction(separator)->setFixedWidth(8);
+    page.SaveAction =
+        addButton(names.saveAction, names.save, TToolbarPicture::Save, names.saveName,
+                  emat ? &F::SaveEMATConfigsActionExecute : &F::SaveMaterialConfigsActionExecute);
+    page.OpenAction =
+        addButton(names.openAction, names.open, TToolbarPicture::Open, names.openName,
+                  emat ? &F::OpenEMATConfigsActionExecute : &F::OpenMaterialConfigsActionExecute);
+    // Save starts disabled: no table holds data yet.
+    page.SaveAction->setEnabled(false);
+}

@@ -1,0 +1,169 @@
+#include "app/ParameterEditor.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int editorRowHeight = 25;
+
+// Each value's editor: a line edit with its row's mask, copying every change
+// into the cell at once.
+class TValueDelegate : public QStyledItemDelegate {
+public:
+    explicit TValueDelegate(TParameterEditor* editor)
+        : QStyledItemDelegate(editor), editor_(editor) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->setInputMask(editor_->EditMask(index.row()));
+        line->setProperty("row", index.row());
+        connect(line, &QLineEdit::textEdited, this,
+                [this, line] { emit const_cast<TValueDelegate*>(this)->commitData(line); });
+        line->installEventFilter(editor_);
+        return line;
+    }
+    void setEditorData(QWidget* widget, const QModelIndex& index) const override {
+        // The cell taking what the editor holds must not reset the editor
+        // (and its cursor) in the middle of the operator's typing.
+        auto* line = static_cast<QLineEdit*>(widget);
+        if (line->text() != index.data().toString()) {
+            line->setText(index.data().toString());
+        }
+    }
+    void setModelData(QWidget* widget, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        // Blanks of the mask left unfilled are not part of the value.
+        model->setData(index, static_cast<QLineEdit*>(widget)->text());
+    }
+
+protected:
+    // Every keystroke is committed already; Enter belongs to the window's
+    // handler and must not copy the editor back over a cell it rewrote.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    TParameterEditor* editor_;
+};
+
+} // namespace
+
+QString QtInputMaskOf(const QString& mask) {
+    QString qt;
+    for (const QChar c : mask) {
+        if (c == '9') {
+            qt += '0';
+        } else if (c == '0') {
+            qt += '9';
+        } else {
+            qt += '\\';
+            qt += c;
+        }
+    }
+    return qt;
+}
+
+TParameterEditor::TParameterEditor(QWidget* parent) : QTableWidget(2, 2, parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(editorRowHeight);
+    verticalHeader()->setDefaultSectionSize(editorRowHeight);
+    // The operator may drag the boundary between the columns.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLayoutDirection(Qt::RightToLeft);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setItemDelegateForColumn(1, new TValueDelegate(this));
+    for (int row = 0; row < 2; ++row) {
+        auto* key = new QTableWidgetItem;
+        key->setFlags(Qt::ItemIsEnabled);
+        key->setBackground(palette().button());
+        key->setForeground(palette().buttonText());
+        setItem(row, 0, key);
+        auto* value = new QTableWidgetItem;
+        value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        setItem(row, 1, value);
+        openPersistentEditor(value);
+    }
+}
+
+void TParameterEditor::SetKey(int row, const QString& text) {
+    item(row, 0)->setText(text);
+}
+
+QString TParameterEditor::Key(int row) const {
+    return item(row, 0)->text();
+}
+
+void TParameterEditor::SetValue(int row, const QString& text) {
+    item(row, 1)->setText(text);
+}
+
+QString TParameterEditor::Value(int row) const {
+    return item(row, 1)->text();
+}
+
+int TParameterEditor::ClientWidth() const {
+    return width() - 2 * frameWidth();
+}
+
+void TParameterEditor::SetEditMask(int row, const QString& qtInputMask) {
+    masks_[row] = qtInputMask;
+    if (QLineEdit* line = ValueEditor(row)) {
+        line->setInputMask(qtInputMask);
+        line->setText(Value(row));
+    }
+}
+
+QString TParameterEditor::EditMask(int row) const {
+    return masks_[row];
+}
+
+QLineEdit* TParameterEditor::ValueEditor(int row) const {
+    return qobject_cast<QLineEdit*>(cellWidget(row, 1) ? cellWidget(row, 1)
+                                                       : indexWidget(model()->index(row, 1)));
+}
+
+void TParameterEditor::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (int row = 0; row < rowCount(); ++row) {
+            setRowHeight(row, editorRowHeight);
+        }
+    }
+}
+
+bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (line != nullptr) {
+        const int row = line->property("row").toInt();
+        if (event->type() == QEvent::FocusIn) {
+            // The row being edited is the selected one.
+            setCurrentCell(row, 1);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                setCurrentCell(row, 1);
+                emit enterPressed(row, key->modifiers());
+            }
+        }
+    }
+    return QTableWidget::eventFilter(watched, event); // the editor's own handling follows
+}

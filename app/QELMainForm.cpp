@@ -1,0 +1,244 @@
+#include "app/QELMainForm.h"
+
+#include "app/EditStringParameterWithForbiddenUnit.h"
+#include "app/FileDialog.h"
+#include "app/MessageBox.h"
+#include "app/SelectorGrid.h"
+#include "app/WindowTexts.h"
+#include "device/ScopeExit.h"
+#include "platform/DeviceChange.h"
+#include "session/TableOps.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include <exception>
+
+TProbeMaterialDataBaseForm::TProbeMaterialDataBaseForm(const TMainFormSettings& settings,
+                                                       QWidget* parent)
+    : QWidget(parent), realClock_(settings.Clock ? nullptr : std::make_unique<TRealClock>()),
+      clock_(settings.Clock ? *settings.Clock : *realClock_),
+      transferUi_(std::make_unique<TWindowTransferUi>(this, clock_)),
+      session_(std::make_unique<TSession>(*transferUi_, settings.Search, TLanguage::Russian,
+                                          settings.Format)) {
+    FormCreate();
+}
+
+TProbeMaterialDataBaseForm::~TProbeMaterialDataBaseForm() = default;
+
+void TProbeMaterialDataBaseForm::FormCreate() {
+    // The tables were made with their defaults and no selection by the session.
+    setObjectName("ProbeMaterialDataBaseForm");
+    setWindowTitle(Text(ProgramTitle));
+    buildWindow();
+}
+
+void TProbeMaterialDataBaseForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TProbeMaterialDataBaseForm::FormShow() {
+    session_->OpenDevice();
+    UpdateActionStates(session_->DeviceState());
+    ShowDeviceState(session_->DeviceState());
+    SizeEMATColumns();
+    SizeMaterialColumns();
+    SetupEMATPage();
+    SetupMaterialPage();
+    NameDialog = new TEditStrParFormWithForbidden(this);
+    SelectedMaterialRow = 0;
+    SelectedEMATRow = 0;
+    SetupEMATEditor(*EMATPage.Editor);
+    SetupMaterialEditor(*MaterialPage.Editor);
+}
+
+void TProbeMaterialDataBaseForm::closeEvent(QCloseEvent* event) {
+    // The tables must outlive a running transfer: the window closes once it ends.
+    if (transferRunning_) {
+        closeAfterTransfer_ = true;
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TProbeMaterialDataBaseForm::FormClose() {
+    // The records go with the window; the connection stays as it is.
+    if (NameDialog != nullptr) {
+        NameDialog->close();
+    }
+}
+
+void TProbeMaterialDataBaseForm::WndProc(std::uint16_t eventCode) {
+    using platform::DeviceChange;
+    const bool connected = session_->DeviceState().Connected == 1;
+    switch (static_cast<DeviceChange>(eventCode)) {
+    case DeviceChange::NodesChanged:
+        if (connected) {
+            session_->ReopenDevice();
+        } else {
+            clock_.Wait(1000);
+            session_->OpenDevice();
+        }
+        break;
+    case DeviceChange::Arrival:
+        if (session_->DeviceState().Connected != 0) {
+            return;
+        }
+        clock_.Wait(1000);
+        session_->OpenDevice();
+        break;
+    case DeviceChange::RemoveComplete:
+        if (!connected) {
+            return;
+        }
+        session_->ReopenDevice();
+        break;
+    default:
+        return;
+    }
+    UpdateActionStates(session_->DeviceState());
+    ShowDeviceState(session_->DeviceState());
+}
+
+void TProbeMaterialDataBaseForm::UpdateActionStates(const TUSBDeviceState& state) {
+    const bool connected = state.Connected == 1;
+    const bool ematData = session_->HoldsData<TEMATConfigs>();
+    const bool materialData = session_->HoldsData<TMaterialConfigs>();
+    EMATPage.SaveAction->setEnabled(ematData);
+    MaterialPage.SaveAction->setEnabled(materialData);
+    EMATPage.ReceiveAction->setEnabled(connected);
+    MaterialPage.ReceiveAction->setEnabled(connected);
+    EMATPage.SendAction->setEnabled(connected && ematData);
+    MaterialPage.SendAction->setEnabled(connected && materialData);
+}
+
+void TProbeMaterialDataBaseForm::ShowDeviceState(const TUSBDeviceState& state) {
+    StatusPanel->setText(QString::fromStdString(DeviceStateText(state, TLanguage::Russian)));
+}
+
+void TProbeMaterialDataBaseForm::showError(const QString& text) {
+    MessageBox::Error(this, Text(ProgramTitle), text);
+}
+
+template <typename Command> void TProbeMaterialDataBaseForm::runCommand(Command command) {
+    // Between two records of a transfer the window still repaints and follows
+    // the gauge, but no command starts: it would clear or replace the marks
+    // of records not yet sent, or read while the transfer writes.
+    if (transferRunning_) {
+        return;
+    }
+    try {
+        command();
+    } catch (const std::exception& error) {
+        showError(QString::fromStdString(error.what()));
+    }
+}
+
+template <typename Transfer> auto TProbeMaterialDataBaseForm::runTransfer(Transfer transfer) {
+    transferRunning_ = true;
+    ScopeExit ended([this] {
+        transferRunning_ = false;
+        if (closeAfterTransfer_) {
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    });
+    return transfer();
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::receive() {
+    if (!session_->Connection().ReadyForTransfer()) {
+        return;
+    }
+    const TOutcome outcome = runTransfer([this] { return session_->Receive<Table>(); });
+    if (!outcome) {
+        MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
+        return;
+    }
+    fillGrid<Table>();
+    showConfig<Table>(1);
+    UpdateActionStates(session_->DeviceState());
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::send() {
+    if (!session_->Connection().ReadyForTransfer() || !session_->HoldsData<Table>()) {
+        return;
+    }
+    const TOutcome outcome = runTransfer([this] { return session_->Send<Table>(); });
+    if (!outcome) {
+        MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
+        return;
+    }
+    TSelectorGrid& grid = *page<Table>().SelectorGrid;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        grid.SetCell(row, 2, QString());
+    }
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::save() {
+    using Ops = TTableOps<Table>;
+    const QString path = FileDialog::SaveFileName(this, Text(Ops::SaveTitle), FileFilter(Ops::Kind),
+                                                  FileSuffix(Ops::Kind));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo::exists(path) &&
+        MessageBox::Question(this, Text(ProgramTitle), Text(OverwriteQuestion)) !=
+            MessageBox::Yes) {
+        return;
+    }
+    session_->Save<Table>(QFile::encodeName(path).toStdString());
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::open() {
+    using Ops = TTableOps<Table>;
+    page<Table>().SelectorGrid->MoveHighlight(1);
+    const QString path = FileDialog::OpenFileName(this, Text(Ops::OpenTitle), FileFilter(Ops::Kind),
+                                                  FileSuffix(Ops::Kind));
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    const TOutcome outcome = session_->Load<Table>(QFile::encodeName(path).toStdString());
+    selectedRow<Table>() = 0;
+    if (outcome) {
+        fillGrid<Table>();
+        showConfig<Table>(1);
+    } else {
+        MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
+    }
+    UpdateActionStates(session_->DeviceState());
+}
+
+void TProbeMaterialDataBaseForm::ReceiveEMATConfigsActionExecute() {
+    runCommand([this] { receive<TEMATConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::SendEMATConfigsActionExecute() {
+    runCommand([this] { send<TEMATConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::SaveEMATConfigsActionExecute() {
+    runCommand([this] { save<TEMATConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::OpenEMATConfigsActionExecute() {
+    runCommand([this] { open<TEMATConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::ReceiveMaterialConfigsActionExecute() {
+    runCommand([this] { receive<TMaterialConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::SendMaterialConfigsActionExecute() {
+    runCommand([this] { send<TMaterialConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::SaveMaterialConfigsActionExecute() {
+    runCommand([this] { save<TMaterialConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::OpenMaterialConfigsActionExecute() {
+    runCommand([this] { open<TMaterialConfigs>(); });
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/WindowTransferUi.h"
+#include "session/Session.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class TEditStrParFormWithForbidden;
+class TParameterEditor;
+class TSelectorGrid;
+
+// The controls of one tab page; both pages hold the same set at the same places.
+struct TConfigPage {
+    QWidget* TabSheet = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QAction* ReceiveAction = nullptr;
+    QAction* SendAction = nullptr;
+    QAction* SaveAction = nullptr;
+    QAction* OpenAction = nullptr;
+    QFrame* SelectorPanel = nullptr;
+    TSelectorGrid* SelectorGrid = nullptr;
+    QFrame* DetailsPanel = nullptr;
+    QLabel* CaptionHeader = nullptr;
+    QLabel* NameAndNumberHeader = nullptr;
+    TParameterEditor* Editor = nullptr;
+};
+
+// What the window needs from outside: where the link library is looked for,
+// the user's number format read at start, and the clock of its waits.
+struct TMainFormSettings {
+    TLinkLibrarySearch Search = DefaultLinkLibrarySearch();
+    TFormatSettings Format;
+    TClock* Clock = nullptr; // the real clock when not given
+};
+
+// The main window: the EMAT page and the materials page, each with its
+// toolbar, selector grid and detail panel, and the status bar that shows
+// the gauge. The tables, their selection and the connection live in the
+// session; the window shows them and runs the operator's commands on them.
+class TProbeMaterialDataBaseForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TProbeMaterialDataBaseForm(const TMainFormSettings& settings = {},
+                                        QWidget* parent = nullptr);
+    ~TProbeMaterialDataBaseForm() override;
+
+    TSession& Session() { return *session_; }
+    TWindowTransferUi& TransferUi() { return *transferUi_; }
+
+    std::uint16_t SelectedEMATRow = 0;
+    std::uint16_t SelectedMaterialRow = 0;
+    TEditStrParFormWithForbidden* NameDialog = nullptr;
+
+    TConfigPage EMATPage;
+    TConfigPage MaterialPage;
+    QTabWidget* MainPageControl = nullptr;
+    QStatusBar* MainStatusBar = nullptr;
+    QLabel* StatusPanel = nullptr;
+
+    // The device-change events of the window system, by their codes.
+    void WndProc(std::uint16_t eventCode);
+    void UpdateActionStates(const TUSBDeviceState& state);
+    void ShowDeviceState(const TUSBDeviceState& state);
+
+    // The page operations; each EMAT one has its materials twin.
+    void SetupEMATPage();
+    void SetupMaterialPage();
+    void SizeEMATColumns();
+    void SizeMaterialColumns();
+    void FillEMATGrid();
+    void FillMaterialGrid();
+    void ShowEMATConfig(std::uint16_t number);
+    void ShowMaterialConfig(std::uint16_t number);
+    void ShowEMATParams(const TEMATConfig& record, TParameterEditor& editor);
+    void ShowMaterialParams(const TMaterialConfig& record, TParameterEditor& editor);
+    void EMATConfigurationsSelectorDataDrawGridSelectCell(int column, int row);
+    void MaterialConfigurationsSelectorDataDrawGridSelectCell(int column, int row);
+
+    // The parameter editors' masks and edit styles, and their key handlers:
+    // Enter (Qt::Key_Return, whatever the modifiers) takes the value typed.
+    void SetupEMATEditor(TParameterEditor& editor);
+    void SetupMaterialEditor(TParameterEditor& editor);
+    void EMATConditionsConfigDetailsStringGridKeyDown(int key, Qt::KeyboardModifiers shift);
+    void MaterialConditionsConfigDetailsStringGridKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    // Double clicks on the grids: a name to rename, a mark or all marks to
+    // switch; `pointer` is where the pointer was, on the screen.
+    void EMATConfigurationsSelectorDataDrawGridDblClick(int row, int column, const QPoint& pointer);
+    void MaterialConfigurationsSelectorDataDrawGridDblClick(int row, int column,
+                                                            const QPoint& pointer);
+    // Runs the name dialog; the new name as Windows-1251 bytes, or the old one.
+    std::string InputConfigName(const std::string& oldName, int size, const QString& labelText,
+                                const QPoint& pointer);
+
+    // The toolbar commands.
+    void ReceiveEMATConfigsActionExecute();
+    void SendEMATConfigsActionExecute();
+    void SaveEMATConfigsActionExecute();
+    void OpenEMATConfigsActionExecute();
+    void ReceiveMaterialConfigsActionExecute();
+    void SendMaterialConfigsActionExecute();
+    void SaveMaterialConfigsActionExecute();
+    void OpenMaterialConfigsActionExecute();
+
+    // True from the start to the end of a receive or a send.
+    bool TransferRunning() const { return transferRunning_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void buildWindow();
+    void buildPage(TConfigPage& page, bool emat);
+    void buildToolBar(TConfigPage& page, bool emat);
+
+    template <typename Table> TConfigPage& page() {
+        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
+            return EMATPage;
+        } else {
+            return MaterialPage;
+        }
+    }
+    template <typename Table> std::uint16_t& selectedRow() {
+        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
+            return SelectedEMATRow;
+        } else {
+            return SelectedMaterialRow;
+        }
+    }
+    template <typename Table> void sizeColumns();
+    template <typename Table> void setupPage();
+    template <typename Table> void fillGrid();
+    template <typename Table> void showConfig(std::uint16_t number);
+    template <typename Table> void receive();
+    template <typename Table> void send();
+    template <typename Table> void save();
+    template <typename Table> void open();
+    // Runs a toolbar command unless a transfer runs, and reports what it
+    // throws in the general error box.
+    template <typename Command> void runCommand(Command command);
+    template <typename Table> void gridDoubleClick(int row, int column, const QPoint& pointer);
+    // Runs a transfer with the commands and closing held off until it ends.
+    template <typename Transfer> auto runTransfer(Transfer transfer);
+    void showError(const QString& text);
+
+    std::unique_ptr<TRealClock> realClock_;
+    TClock& clock_;
+    std::unique_ptr<TWindowTransferUi> transferUi_;
+    std::unique_ptr<TSession> session_;
+    bool shown_ = false;
+    bool transferRunning_ = false;
+    bool closeAfterTransfer_ = false;
+};

@@ -1,0 +1,151 @@
+#include "tests/app/MainFormFixture.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr std::uint16_t nodesChanged = 0x0007, arrival = 0x8000, removal = 0x8004;
+
+struct DeviceEventCase {
+    const char* name;
+    bool connectedBefore;
+    bool attachedWhenHandled;
+    std::uint16_t code;
+    std::vector<int> waits;
+    bool connectedAfter;
+    std::vector<std::string> calls; // the library's calls the event makes, in order
+};
+
+class WndProcTest : public MainFormTest, public testing::WithParamInterface<DeviceEventCase> {};
+
+TEST_P(WndProcTest, ActsOnEachEventAsItsStateSays) {
+    const DeviceEventCase& c = GetParam();
+    if (!c.connectedBefore) {
+        gauge->Sim("detach");
+    }
+    TProbeMaterialDataBaseForm& w = start();
+    ASSERT_EQ(session().DeviceState().Connected, c.connectedBefore ? 1 : 0);
+    gauge->Sim(c.attachedWhenHandled ? "attach" : "detach");
+    gauge->Sim("trace --clear");
+    w.WndProc(c.code);
+    EXPECT_EQ(clock.waits, c.waits);
+    EXPECT_EQ(session().DeviceState().Connected, c.connectedAfter ? 1 : 0);
+    std::vector<std::string> calls;
+    for (const std::string& line : gauge->Trace()) {
+        calls.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(w.StatusPanel->text(),
+              c.connectedAfter ? "USB:EMAT Thickness Gauge 1.0" : "USB:прибор не подключен");
+    EXPECT_EQ(enabled(w.EMATPage.ReceiveAction), c.connectedAfter);
+}
+
+const std::vector<std::string> reopen{"CloseUSB", "InitUSB", "SendServiceBuffer",
+                                      "CheckServiceBuffer"};
+const std::vector<std::string> open{"InitUSB", "SendServiceBuffer", "CheckServiceBuffer"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, WndProcTest,
+    testing::Values(
+        DeviceEventCase{
+            "NodesChangedConnectedReopensAtOnce", true, true, nodesChanged, {}, true, reopen},
+        DeviceEventCase{
+            "NodesChangedNotConnectedWaitsASecond", false, true, nodesChanged, {1000}, true, open},
+        DeviceEventCase{
+            "ArrivalNotConnectedWaitsAndOpens", false, true, arrival, {1000}, true, open},
+        DeviceEventCase{"ArrivalWhileConnectedDoesNothing", true, true, arrival, {}, true, {}},
+        DeviceEventCase{"RemovalConnectedReopensAndFindsNoGauge",
+                        true,
+                        false,
+                        removal,
+                        {},
+                        false,
+                        {"CloseUSB", "InitUSB"}},
+        DeviceEventCase{"RemovalNotConnectedDoesNothing", false, false, removal, {}, false, {}},
+        DeviceEventCase{"OtherCodesDoNothing", true, false, 0x8001, {}, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFormTest, ARemovalKeepsTheTablesAndSelections) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveMaterialConfigsActionExecute();
+    gauge->Sim("detach");
+    w.WndProc(removal);
+    EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
+    EXPECT_TRUE(enabled(w.MaterialPage.SaveAction));
+    EXPECT_NE(session().SelectedMaterialConfig, nullptr);
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "STEEL     ");
+}
+
+TEST_F(MainFormTest, TheSimulatorsAttachAndDetachReachTheWindow) {
+    gauge->Sim("detach");
+    TProbeMaterialDataBaseForm& w = start();
+    TSimulatorDeviceChanges source;
+    ASSERT_TRUE(source.Listening());
+    QObject::connect(&source, &TDeviceChangeSource::changed, &w,
+                     &TProbeMaterialDataBaseForm::WndProc);
+    gauge->Sim("attach");
+    for (int i = 0; i < 100 && w.StatusPanel->text() != "USB:EMAT Thickness Gauge 1.0"; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
+}
+
+TEST_F(MainFormTest, UdevActionsMapToArrivalAndRemoval) {
+    EXPECT_EQ(TUdevDeviceChanges::EventCodeOfAction("add"), arrival);
+    EXPECT_EQ(TUdevDeviceChanges::EventCodeOfAction("remove"), removal);
+    EXPECT_EQ(TUdevDeviceChanges::EventCodeOfAction("bind"), 0);
+    EXPECT_EQ(TUdevDeviceChanges::EventCodeOfAction(nullptr), 0);
+}
+
+// Between two records the window still follows the gauge, but no command
+// starts and a close waits for the transfer's end.
+TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveMaterialConfigsActionExecute();
+    for (int n : {1, 2, 3, 4}) {
+        session().MaterialConfigs[n - 1].Changed = true;
+    }
+    int tried = 0;
+    duringTransfer = [&](int percent) {
+        if (percent == 25) {
+            ++tried;
+            FileDialog::setNextFileName(QString());
+            w.ReceiveMaterialConfigsActionExecute(); // would unmark records 2..4 unsent
+            w.OpenMaterialConfigsActionExecute();
+            w.close();
+            EXPECT_TRUE(w.isVisible());
+        }
+    };
+    w.SendMaterialConfigsActionExecute();
+    EXPECT_EQ(tried, 1);
+    EXPECT_TRUE(FileDialog::takeRequests().isEmpty()) << "Open did not start";
+    EXPECT_EQ(clock.waits.size(), 4u) << "every marked record was sent";
+    for (int n : {1, 2, 3, 4}) {
+        EXPECT_FALSE(session().MaterialConfigs[n - 1].Changed) << n;
+    }
+    EXPECT_TRUE(w.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "the close asked for ran once the transfer ended";
+}
+
+TEST_F(MainFormTest, AGaugeRemovedMidTransferEndsItAtTheNextRecord) {
+    TProbeMaterialDataBaseForm& w = start();
+    duringTransfer = [&](int percent) {
+        if (percent == 5) { // after material record 3 of 60
+            gauge->Sim("detach");
+            w.WndProc(removal);
+        }
+    };
+    w.ReceiveMaterialConfigsActionExecute();
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Ошибка получения настроек материалов!");
+    EXPECT_EQ(session().SelectedMaterialConfig, nullptr);
+    EXPECT_EQ(session().MaterialConfigs[0].Name, "STEEL     ");
+    EXPECT_EQ(session().MaterialConfigs[3].Name, "DEF_MATER") << "record 4 was never read";
+    EXPECT_EQ(w.TransferUi().BusyCursorDepth(), 0);
+    EXPECT_FALSE(w.TransferUi().ProgressForm()->isVisible());
+    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "app/ParameterEditor.h"
+#include "files/ConfigFiles.h"
+#include "tests/app/MainFormFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+QString q(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::string ematFileWithFifthNamed(const std::string& name) {
+    TEMATConfigs table;
+    table[4].Name = name;
+    return EMATConfigsFileText(table, {2, 3, 4});
+}
+
+TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWithoutAGauge) {
+    gauge->Sim("detach");
+    writeFile(file("a.ecf"), ematFileWithFifthNamed("FIFTH"));
+    TProbeMaterialDataBaseForm& w = start();
+    FileDialog::setNextFileName(q(file("a.ecf")));
+    w.OpenEMATConfigsActionExecute();
+    const auto requests = FileDialog::takeRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, FileDialog::Kind::Open);
+    EXPECT_EQ(requests[0].title, "Загрузить ЭМАП из файла...");
+    EXPECT_EQ(requests[0].filter, "EMAT configs (*.ecf)");
+    EXPECT_EQ(requests[0].defaultSuffix, "ecf");
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    for (int row = 1; row <= 20; ++row) {
+        EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(row, 2), "*") << row;
+    }
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(5, 1), "FIFTH   ");
+    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 1);
+    EXPECT_EQ(w.SelectedEMATRow, 1);
+    EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), "№1 DEF_EMAT");
+    EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
+    EXPECT_FALSE(enabled(w.EMATPage.SendAction));
+    EXPECT_EQ(session().DeviceState().ConfigsMajorVersion, 2);
+
+    // Attaching the gauge afterwards enables Send too.
+    gauge->Sim("attach");
+    w.WndProc(0x8000);
+    EXPECT_TRUE(enabled(w.EMATPage.SendAction));
+}
+
+TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheContentsAndDisablesSaveAndSend) {
+    writeFile(file("a.mcf"), MaterialConfigsFileText(*new TMaterialConfigs, {}));
+    writeFile(file("bad.mcf"), "PROGRAM NAME: QEL_EMAT\r\n");
+    TProbeMaterialDataBaseForm& w = start();
+    FileDialog::setNextFileName(q(file("a.mcf")));
+    w.OpenMaterialConfigsActionExecute();
+    ASSERT_TRUE(enabled(w.MaterialPage.SendAction));
+    w.MaterialPage.SelectorGrid->setCurrentCell(7, 1);
+    FileDialog::setNextFileName(q(file("bad.mcf")));
+    w.OpenMaterialConfigsActionExecute();
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Не удалось загрузить файл с настройками материалов с диска!");
+    EXPECT_EQ(shown[0].caption, "Ошибка загрузки файла");
+    EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
+    EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
+    EXPECT_EQ(w.SelectedMaterialRow, 0);
+    EXPECT_EQ(session().SelectedMaterialConfig, nullptr);
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "DEF_MATER ") << "the grid keeps its rows";
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№7 DEF_MATER ");
+    // Selecting a row now changes nothing but the highlight.
+    w.MaterialPage.SelectorGrid->setCurrentCell(3, 1);
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№7 DEF_MATER ");
+}
+
+TEST_F(MainFormTest, OpenMovesTheHighlightEvenWhenCancelledAndIgnoresMissingFiles) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveEMATConfigsActionExecute();
+    w.EMATPage.SelectorGrid->setCurrentCell(6, 1);
+    FileDialog::setNextFileName(QString()); // cancel
+    w.OpenEMATConfigsActionExecute();
+    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 1);
+    EXPECT_EQ(w.SelectedEMATRow, 6) << "the panel still shows the record selected before";
+    FileDialog::setNextFileName(q(file("none.ecf")));
+    w.OpenEMATConfigsActionExecute();
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 2), "");
+}
+
+TEST_F(MainFormTest, AnUnreadableFileGoesToTheGeneralErrorBoxAndChangesNothing) {
+    writeFile(file("broken.ecf"), "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nlots\r\n");
+    TProbeMaterialDataBaseForm& w = start();
+    FileDialog::setNextFileName(q(file("broken.ecf")));
+    w.OpenEMATConfigsActionExecute();
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.contains("line 4")) << shown[0].text.toStdString();
+    EXPECT_FALSE(enabled(w.EMATPage.SaveAction));
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 1), "");
+}
+
+TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveMaterialConfigsActionExecute();
+    // A new name is written without a question.
+    FileDialog::setNextFileName(q(file("new.mcf")));
+    w.SaveMaterialConfigsActionExecute();
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    const auto requests = FileDialog::takeRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, FileDialog::Kind::Save);
+    EXPECT_EQ(requests[0].title, "Сохранить Материал в файл...");
+    EXPECT_EQ(requests[0].filter, "Material configs (*.mcf)");
+    EXPECT_TRUE(fileText(file("new.mcf")).starts_with("PROGRAM NAME:QEL_EMAT\r\n"));
+
+    writeFile(file("old.mcf"), "keep me");
+    FileDialog::setNextFileName(q(file("old.mcf")));
+    MessageBox::setNextAnswer(MessageBox::No);
+    w.SaveMaterialConfigsActionExecute();
+    auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Question);
+    EXPECT_EQ(shown[0].text, "Файл уже существует! Перезаписать?");
+    EXPECT_EQ(fileText(file("old.mcf")), "keep me");
+
+    FileDialog::setNextFileName(q(file("old.mcf")));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    w.SaveMaterialConfigsActionExecute();
+    EXPECT_EQ(fileText(file("old.mcf")), fileText(file("new.mcf")));
+    EXPECT_FALSE(session().MaterialConfigs[0].Changed) << "saving is not sending";
+}
+
+TEST_F(MainFormTest, ASaveThatCannotWriteReportsAndKeepsRunning) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveEMATConfigsActionExecute();
+    std::filesystem::create_directory(file("folder.ecf"));
+    FileDialog::setNextFileName(q(file("folder.ecf")));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    w.SaveEMATConfigsActionExecute();
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].kind, MessageBox::Kind::Error);
+    EXPECT_TRUE(shown[1].text.contains("folder.ecf")) << shown[1].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(file("folder.ecf")));
+}
+
+} // namespace

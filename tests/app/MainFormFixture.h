@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/DeviceChangeSources.h"
+#include "app/FileDialog.h"
+#include "app/MessageBox.h"
+#include "app/ProgressUnit.h"
+#include "app/QELMainForm.h"
+#include "app/SelectorGrid.h"
+#include "tests/app/FakeClock.h"
+#include "tests/support/SimulatedGaugeHome.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Test messages show texts as they read.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The real main window against a simulated gauge of the test's own, with the
+// boxes and file dialogs answered through their seams and a clock that does
+// not wait.
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        gauge.emplace();
+        gauge->Sim("reset");
+        gauge->Sim("trace --clear");
+        MessageBox::setTestMode(true);
+        FileDialog::setTestMode(true);
+        MessageBox::takeShown();
+        FileDialog::takeRequests();
+    }
+    void TearDown() override {
+        form.reset();
+        gauge.reset();
+    }
+
+    // Creates the window and shows it, as the program's start does.
+    TProbeMaterialDataBaseForm& start(TFormatSettings format = {}) {
+        TMainFormSettings settings;
+        settings.Search = {{std::filesystem::path(VELQUIN_SIM_LIBRARY).parent_path().string()},
+                           false};
+        settings.Format = format;
+        settings.Clock = &clock;
+        form = std::make_unique<TProbeMaterialDataBaseForm>(settings);
+        form->show();
+        // Every step of a transfer's gauge, with the progress window's caption then.
+        QObject::connect(form->TransferUi().ProgressForm()->Gauge1, &QProgressBar::valueChanged,
+                         [this](int value) {
+                             steps.push_back(value);
+                             captions.push_back(form->TransferUi().ProgressForm()->windowTitle());
+                             if (duringTransfer) {
+                                 duringTransfer(value);
+                             }
+                         });
+        return *form;
+    }
+
+    TSession& session() { return form->Session(); }
+    static bool enabled(QAction* action) { return action->isEnabled(); }
+    std::filesystem::path file(const std::string& name) const { return gauge->Folder() / name; }
+
+    std::optional<testsupport::SimulatedGaugeHome> gauge;
+    TFakeClock clock;
+    std::unique_ptr<TProbeMaterialDataBaseForm> form;
+    std::vector<int> steps;
+    std::vector<QString> captions;
+    std::function<void(int)> duringTransfer;
+};

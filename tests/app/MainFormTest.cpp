@@ -1,0 +1,205 @@
+#include "app/ParameterEditor.h"
+#include "tests/app/MainFormFixture.h"
+
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString notConnected = "USB:прибор не подключен";
+
+TEST_F(MainFormTest, StartsWithoutAGaugeShowingTitleRowsOnly) {
+    gauge->Sim("detach");
+    TProbeMaterialDataBaseForm& w = start();
+    EXPECT_EQ(w.windowTitle(), "Менеджер ЭМАП и материалов");
+    EXPECT_EQ(w.MainPageControl->currentWidget(), w.MaterialPage.TabSheet);
+    EXPECT_EQ(w.MainPageControl->tabText(0), "ЭМАП");
+    EXPECT_EQ(w.MainPageControl->tabText(1), "Материалы");
+    EXPECT_EQ(w.StatusPanel->text(), notConnected);
+    for (TConfigPage* page : {&w.EMATPage, &w.MaterialPage}) {
+        EXPECT_FALSE(enabled(page->ReceiveAction));
+        EXPECT_FALSE(enabled(page->SendAction));
+        EXPECT_FALSE(enabled(page->SaveAction));
+        EXPECT_TRUE(enabled(page->OpenAction));
+        EXPECT_EQ(page->NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
+        EXPECT_EQ(page->CaptionHeader->text(), "Параметры...");
+        EXPECT_EQ(page->SelectorGrid->Cell(0, 0), "№");
+        EXPECT_EQ(page->SelectorGrid->Cell(0, 2), "!");
+        EXPECT_EQ(page->SelectorGrid->Cell(1, 0), "");
+        EXPECT_EQ(page->SelectorGrid->Cell(1, 1), "");
+        EXPECT_EQ(page->Editor->Value(0), "");
+    }
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(0, 1), "Тип");
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(0, 1), "Название");
+    EXPECT_EQ(w.EMATPage.Editor->Key(0), "Задержка, мкс");
+    EXPECT_EQ(w.MaterialPage.Editor->Key(1), "Скорость УЗ дюйм/мкс");
+}
+
+TEST_F(MainFormTest, StartsWithAGaugeEnablingOnlyReceive) {
+    gauge->Sim("set versions 1 0 0");
+    TProbeMaterialDataBaseForm& w = start();
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
+    for (TConfigPage* page : {&w.EMATPage, &w.MaterialPage}) {
+        EXPECT_TRUE(enabled(page->ReceiveAction));
+        EXPECT_FALSE(enabled(page->SendAction));
+        EXPECT_FALSE(enabled(page->SaveAction));
+    }
+}
+
+TEST_F(MainFormTest, LayoutNamesSizesAndNoCaptionsOrToolTips) {
+    TProbeMaterialDataBaseForm& w = start();
+    EXPECT_EQ(w.size(), QSize(472, 451));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w.MainStatusBar->height(), 19);
+    for (const char* name :
+         {"ReceiveEMATsToolButton", "SendEMATsToolButton", "SaveEMATsToolButton",
+          "LoadEMATsToolButton", "ReceiveMaterialsToolButton", "SendMaterialsToolButton",
+          "SaveMaterialssToolButton", "LoadMaterialsToolButton"}) {
+        auto* button = w.findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->size(), QSize(60, 58)) << name;
+        EXPECT_EQ(button->text(), "") << name;
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << name;
+        EXPECT_EQ(button->iconSize(), QSize(53, 52)) << name;
+    }
+    auto* grid = w.findChild<TSelectorGrid*>("MaterialConfigurationsSelectorDataDrawGrid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 61);
+    EXPECT_EQ(grid->rowHeight(5), 20);
+    EXPECT_EQ(w.EMATPage.SelectorGrid->rowCount(), 21);
+    // Columns c, 5c, c of the client width less one, over seven.
+    const int c = w.EMATPage.SelectorGrid->columnWidth(0);
+    EXPECT_GT(c, 20);
+    EXPECT_EQ(w.EMATPage.SelectorGrid->columnWidth(1), 5 * c);
+    EXPECT_EQ(w.EMATPage.SelectorGrid->columnWidth(2), c);
+    EXPECT_EQ(w.EMATPage.Editor->columnWidth(0), 5 * (242 / 8));
+    EXPECT_EQ(w.EMATPage.Editor->columnWidth(1), 3 * (242 / 8));
+    EXPECT_EQ(w.EMATPage.DetailsPanel->geometry(), QRect(218, 64, 247, 104));
+    EXPECT_EQ(w.EMATPage.SelectorPanel->geometry(), QRect(1, 64, 217, 337));
+}
+
+TEST_F(MainFormTest, ReceiveFillsTheGridShowsRecordOneAndKeepsTheHighlight) {
+    gauge->Sim("poke emat 1 6162632f2020202fb801083e0f"); // "abc", 0.44, 0.32, 39.02
+    TProbeMaterialDataBaseForm& w = start();
+    w.EMATPage.SelectorGrid->MoveHighlight(5);
+    w.ReceiveEMATConfigsActionExecute();
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 1), "ABC     ");
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(20, 0), "20");
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(7, 2), "");
+    EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), "№1 ABC     ");
+    EXPECT_EQ(w.EMATPage.Editor->Value(0), "0.440");
+    EXPECT_EQ(w.EMATPage.Editor->Value(1), "39");
+    EXPECT_EQ(w.SelectedEMATRow, 1);
+    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 5);
+    EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
+    EXPECT_TRUE(enabled(w.EMATPage.SendAction));
+    EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
+    EXPECT_EQ(steps.front(), 5);
+    EXPECT_EQ(steps.back(), 100);
+    EXPECT_EQ(captions.front(), "Считывание ЭМАП...");
+    EXPECT_FALSE(w.TransferUi().ProgressForm()->isVisible());
+    EXPECT_EQ(w.TransferUi().BusyCursorDepth(), 0);
+}
+
+TEST_F(MainFormTest, SelectingARowShowsItsRecordOnlyOnceTheTableHoldsData) {
+    TProbeMaterialDataBaseForm& w = start({','});
+    TSelectorGrid& grid = *w.MaterialPage.SelectorGrid;
+    grid.setCurrentCell(4, 1);
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
+    EXPECT_EQ(w.SelectedMaterialRow, 0);
+    w.ReceiveMaterialConfigsActionExecute();
+    EXPECT_EQ(w.SelectedMaterialRow, 1);
+    // A click on the highlighted row shows its record.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualItemRect(grid.item(4, 1)).center());
+    EXPECT_EQ(w.SelectedMaterialRow, 4);
+    EXPECT_EQ(session().SelectedMaterialConfig, &session().MaterialConfigs[3]);
+    EXPECT_TRUE(w.MaterialPage.NameAndNumberHeader->text().startsWith("№4 "));
+    // Keyboard moves select like clicks.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(w.SelectedMaterialRow, 5);
+    EXPECT_EQ(grid.HighlightedRow(), 5);
+    EXPECT_TRUE(w.MaterialPage.Editor->Value(1).contains(',')) << "the user's separator";
+}
+
+TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndRefreshesNothing) {
+    TProbeMaterialDataBaseForm& w = start();
+    gauge->Sim("fail CheckBulkBuffer material:7");
+    w.ReceiveMaterialConfigsActionExecute();
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].text, "Ошибка получения настроек материалов!");
+    EXPECT_EQ(shown[0].caption, "Ошибка получения данных");
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "");
+    EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
+    EXPECT_TRUE(enabled(w.MaterialPage.ReceiveAction)) << "actions keep their look";
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
+    EXPECT_EQ(session().DeviceState().Connected, 0);
+    EXPECT_FALSE(session().MaterialConfigs[6].Changed);
+    // A lost connection: the commands do nothing until the gauge is reopened.
+    gauge->Sim("clear");
+    w.ReceiveMaterialConfigsActionExecute();
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "");
+}
+
+TEST_F(MainFormTest, SendingEightMarkedRecordsStepsTheGaugeAndClearsTheMarks) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveMaterialConfigsActionExecute();
+    for (int n : {2, 5, 9, 14, 20, 33, 47, 60}) {
+        session().MaterialConfigs[n - 1].Changed = true;
+        w.MaterialPage.SelectorGrid->SetCell(n, 2, "*");
+    }
+    steps.clear();
+    captions.clear();
+    w.SendMaterialConfigsActionExecute();
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(steps, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
+    EXPECT_EQ(captions.front(), "Загрузка Материалов...");
+    EXPECT_EQ(clock.waits, std::vector<int>(8, 1000));
+    for (int row = 1; row <= 60; ++row) {
+        EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(row, 2), "") << row;
+        EXPECT_FALSE(session().MaterialConfigs[row - 1].Changed) << row;
+    }
+}
+
+TEST_F(MainFormTest, ASendWithNothingMarkedShowsNoWindowAndSendWithoutDataDoesNothing) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.SendEMATConfigsActionExecute(); // no data yet
+    gauge->Sim("trace --clear");
+    w.ReceiveEMATConfigsActionExecute();
+    gauge->Sim("trace --clear");
+    steps.clear();
+    w.SendEMATConfigsActionExecute();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(gauge->Trace().empty());
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+}
+
+TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
+    TProbeMaterialDataBaseForm& w = start();
+    w.ReceiveEMATConfigsActionExecute();
+    for (int n : {3, 8, 12}) {
+        session().EMATConfigs[n - 1].Changed = true;
+        w.EMATPage.SelectorGrid->SetCell(n, 2, "*");
+    }
+    gauge->Sim("fail SendServiceBuffer emat:8");
+    w.SendEMATConfigsActionExecute();
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Ошибка установки настроек ЭМАП в прибор!");
+    EXPECT_EQ(shown[0].caption, "Ошибка отправки данных");
+    EXPECT_FALSE(session().EMATConfigs[2].Changed);
+    EXPECT_TRUE(session().EMATConfigs[7].Changed);
+    EXPECT_TRUE(session().EMATConfigs[11].Changed);
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(3, 2), "*") << "the grid is not refreshed";
+}
+
+} // namespace
