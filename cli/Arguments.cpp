@@ -28,6 +28,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
             if (hasInlineValue) {
                 parsed.values[name] = inlineValue;
             } else if (i + 1 < arguments.size()) {
+                // "-o --kind" is a forgotten value, not a file named --kind.
+                const std::string& next = arguments[i + 1];
+                if (next.size() >= 2 && next[0] == '-') {
+                    parsed.error = name + " needs a value, not the option " + next + " (write " +
+                                   name + "=" + next + " for a value that starts with '-')";
+                    return parsed;
+                }
                 parsed.values[name] = arguments[++i];
             } else {
                 parsed.error = name + " needs a value";

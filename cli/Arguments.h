@@ -6,7 +6,9 @@
 #include <vector>
 
 // The options a command takes: flags stand alone, valued options take the
-// next argument (or the text after '=').
+// next argument (or the text after '='). A next argument that looks like an
+// option is not taken as a value; only the '=' form gives one that starts
+// with '-'.
 struct OptionSpec {
     std::set<std::string> flags;
     std::set<std::string> valued;

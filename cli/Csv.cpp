@@ -1,5 +1,35 @@
 #include "cli/Csv.h"
 
+#include <cstdint>
+#include <cstdio>
+
+platform::FileRead ReadCsvFile(const std::string& path) {
+    return platform::ReadRegularFile(path, CsvFileSizeLimit);
+}
+
+namespace {
+
+// A field as an error message quotes it: its start only, control characters
+// as \xNN, so that neither a huge cell nor a terminal control ends up whole
+// in the message.
+std::string quotedStart(std::string_view field) {
+    constexpr std::size_t longest = 40;
+    std::string quoted = "\"";
+    for (const char c : field.substr(0, longest)) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (code < 32 || code == 127) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + (field.size() > longest ? "...\"" : "\"");
+}
+
+} // namespace
+
 std::string CsvField(std::string_view text) {
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
@@ -45,8 +75,19 @@ CsvTable ParseCsv(std::string_view text) {
         row.clear();
         rowHasContent = false;
     };
+    auto tooLong = [&] {
+        if (field.size() <= CsvFieldLengthLimit) {
+            return false;
+        }
+        table.error = "row " + std::to_string(table.rows.size() + 1) + ": a field longer than " +
+                      std::to_string(CsvFieldLengthLimit) + " characters: " + quotedStart(field);
+        return true;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (tooLong()) {
+            return table;
+        }
         if (inQuotes) {
             if (c != '"') {
                 field += c;
@@ -83,6 +124,9 @@ CsvTable ParseCsv(std::string_view text) {
             }
             field += c;
         }
+    }
+    if (tooLong()) {
+        return table;
     }
     if (inQuotes) {
         table.error = "row " + std::to_string(table.rows.size() + 1) + ": a quote is not closed";

@@ -1,8 +1,20 @@
 #pragma once
 
+#include "platform/ReadRegularFile.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// No real table's CSV comes near these: a full material table is a few KB and
+// no field of it is longer than a few dozen characters.
+constexpr std::size_t CsvFileSizeLimit = 1024 * 1024;
+constexpr std::size_t CsvFieldLengthLimit = 256;
+
+// The CSV file at `path`, read whole when it is a regular file of at most
+// CsvFileSizeLimit bytes; else the reason without the path.
+platform::FileRead ReadCsvFile(const std::string& path);
 
 // RFC 4180 comma-separated values: fields with a comma, a quote, a line break
 // or a leading or trailing space are quoted, quotes inside doubled; records
@@ -16,5 +28,6 @@ struct CsvTable {
 };
 
 // Reads CSV text with CR LF or LF line ends; a last line break is optional
-// and empty lines are skipped. A stray quote is an error naming its row.
+// and empty lines are skipped. A stray quote, or a field longer than
+// CsvFieldLengthLimit, is an error naming its row.
 CsvTable ParseCsv(std::string_view text);

@@ -34,16 +34,11 @@ void saveConfigFile(const std::string& path, TVersionedTable<Table>& table) {
 }
 
 std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw CommandFailure{ExitUsage, path + ": cannot be opened"};
+    platform::FileRead read = ReadCsvFile(path);
+    if (!read.ok) {
+        throw CommandFailure{ExitUsage, path + ": " + read.error};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw CommandFailure{ExitUsage, path + ": cannot be read"};
-    }
-    return text.str();
+    return std::move(read.bytes);
 }
 
 template <typename Table>

@@ -31,8 +31,17 @@ std::unique_ptr<platform::DynamicLibrary> findLibrary(const TLinkLibrarySearch& 
     auto remember = [&reasons](const std::string& reason) {
         reasons += (reasons.empty() ? "" : "; ") + reason;
     };
-    for (const std::string& folder : search.folders) {
-        const auto path = std::filesystem::path(folder) / LinkLibraryFileName;
+    std::vector<std::string> folders = search.folders;
+    if (search.systemSearch) {
+        const std::vector<std::string> system = platform::SystemLibraryFolders();
+        folders.insert(folders.end(), system.begin(), system.end());
+    }
+    for (const std::string& folder : folders) {
+        const std::filesystem::path path = std::filesystem::path(folder) / LinkLibraryFileName;
+        if (!path.is_absolute()) {
+            remember("\"" + folder + "\": not an absolute folder, not searched");
+            continue;
+        }
         std::error_code ignored;
         if (!std::filesystem::exists(path, ignored)) {
             remember(path.string() + ": not found");
@@ -40,13 +49,6 @@ std::unique_ptr<platform::DynamicLibrary> findLibrary(const TLinkLibrarySearch& 
         }
         std::string reason;
         if (auto library = platform::DynamicLibrary::Open(path.string(), reason)) {
-            return library;
-        }
-        remember(reason);
-    }
-    if (search.systemSearch) {
-        std::string reason;
-        if (auto library = platform::DynamicLibrary::Open(LinkLibraryFileName, reason)) {
             return library;
         }
         remember(reason);

@@ -31,7 +31,9 @@ using TBulkBufferCall = std::uint8_t(LINK_LIBRARY_CALL*)(std::uint8_t* bulkBuffe
 extern const char* const LinkLibraryFileName;
 
 // Where the link library is looked for, in order: each folder, then (when
-// `systemSearch` is set) the system's own search for a bare file name.
+// `systemSearch` is set) the system's library folders. Only absolute folders
+// are searched and only absolute paths loaded: a relative folder, or an
+// empty one, would be the current folder, and loading a library runs it.
 struct TLinkLibrarySearch {
     std::vector<std::string> folders;
     bool systemSearch = true;
@@ -42,14 +44,16 @@ struct TLinkLibrarySearch {
 extern const char* const PrivateLibraryFolder;
 
 // The program's folder first, then PrivateLibraryFolder under the folder
-// above it, then the system's search; never the current folder.
+// above it, then the system's library folders; never the current folder,
+// however the environment is set.
 TLinkLibrarySearch DefaultLinkLibrarySearch();
 
 class TLinkLibrary {
 public:
     // Loads the library and resolves all six entry points. A library that
     // lacks one is not kept, so that no call can reach a missing function; the
-    // next Load tries again. On failure Error() tells the path and the reason.
+    // next Load tries again. On failure Error() tells each path tried and
+    // why it was not used; Path() is the absolute path loaded.
     bool Load(const TLinkLibrarySearch& search);
     bool Loaded() const { return library_ != nullptr; }
     const std::string& Error() const { return error_; }

@@ -23,7 +23,8 @@ std::string QuotedFileText(std::string_view cp1251) {
     std::string quoted = "\"";
     for (const char c : cp1251.substr(0, longest)) {
         const auto code = static_cast<std::uint8_t>(c);
-        if (code < 32 || code == 127) {
+        // 0x98 reads as U+0098, a control character too.
+        if (code < 32 || code == 127 || code == 0x98) {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
             quoted += escaped;

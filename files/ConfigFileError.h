@@ -24,5 +24,6 @@ private:
 };
 
 // Windows-1251 text from a file as a message quotes it: in double quotes, as
-// UTF-8, control characters as \xNN, a long text cut short with "...".
+// UTF-8, control characters (0x98 too) as \xNN, a long text cut short with
+// "...".
 std::string QuotedFileText(std::string_view cp1251);

@@ -1,40 +1,26 @@
 #include "files/TextFileReader.h"
 
 #include "files/ConfigFileError.h"
-
-#include <cerrno>
-#include <cstring>
+#include "platform/ReadRegularFile.h"
 
 namespace {
 constexpr int endOfFile = 26;
 } // namespace
 
-TextFileReader::TextFileReader(const std::string& fileName)
-    : name_(fileName), file_(std::fopen(fileName.c_str(), "rb")) {
-    if (!file_) {
-        throw ConfigFileError(name_, 0, std::string("cannot be opened: ") + std::strerror(errno));
+TextFileReader::TextFileReader(const std::string& fileName) : name_(fileName) {
+    platform::FileRead read = platform::ReadRegularFile(fileName, FileSizeLimit);
+    if (!read.ok) {
+        throw ConfigFileError(name_, 0, read.error);
     }
+    file_ = std::move(read.bytes);
+    pending_ = file_;
 }
 
 TextFileReader::TextFileReader(std::string name, std::string_view bytes)
     : name_(std::move(name)), pending_(bytes) {}
 
-bool TextFileReader::fill() {
-    if (!file_) {
-        return false;
-    }
-    buffer_.resize(64 * 1024);
-    const std::size_t size = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-    if (size == 0 && std::ferror(file_.get())) {
-        // A folder opens but does not read (EISDIR).
-        throw ConfigFileError(name_, 0, std::string("cannot be read: ") + std::strerror(errno));
-    }
-    pending_ = std::string_view(buffer_).substr(0, size);
-    return size > 0;
-}
-
 int TextFileReader::next(bool take) {
-    if (ended_ || (pending_.empty() && !fill())) {
+    if (ended_ || pending_.empty()) {
         ended_ = true;
         return -1;
     }
@@ -62,6 +48,9 @@ std::string TextFileReader::ReadLine() {
                 break;
             }
             continue;
+        }
+        if (line.size() == LineLengthLimit) {
+            Fail("longer than " + std::to_string(LineLengthLimit) + " characters");
         }
         line += static_cast<char>(c);
     }

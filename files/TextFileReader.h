@@ -1,8 +1,7 @@
 #pragma once
 
 #include <concepts>
-#include <cstdio>
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,15 @@
 // Counts the lines so that errors can name them.
 class TextFileReader {
 public:
-    // Reads the named file as it goes; throws ConfigFileError when it cannot
-    // be opened or read.
+    // No real config file comes near these: a full table is under 10 KB, so
+    // even a file whose CR-only line ends make it one line stays far below
+    // the line limit and reads as the text that it is; the rest is room for
+    // hand edits.
+    static constexpr std::size_t FileSizeLimit = 1024 * 1024;
+    static constexpr std::size_t LineLengthLimit = 64 * 1024;
+
+    // Reads the named file whole; throws ConfigFileError when it is not a
+    // regular file, is larger than FileSizeLimit, or cannot be read.
     explicit TextFileReader(const std::string& fileName);
     // Reads `bytes`, which must outlive the reader; `name` stands for them in
     // error messages.
@@ -23,6 +29,7 @@ public:
                                                                  Temporary&& bytes)
     = delete; // would dangle
 
+    // Throws ConfigFileError for a line longer than LineLengthLimit.
     std::string ReadLine();
     // The number of the line read last, counted from 1; 0 before the first.
     int LineNumber() const { return lineNumber_; }
@@ -31,17 +38,11 @@ public:
     [[noreturn]] void Fail(const std::string& reason) const;
 
 private:
-    bool fill();
     // The next byte, or -1 at the end; `take` false leaves it in place.
     int next(bool take);
 
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     std::string name_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    std::string buffer_;
+    std::string file_; // the whole file, when the reader read it itself
     std::string_view pending_;
     bool ended_ = false;
     int lineNumber_ = 0;

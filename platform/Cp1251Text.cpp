@@ -52,12 +52,12 @@ bool isUtf8Character(std::string_view character) {
 
 #ifdef _WIN32
 
-// 0x98 is undefined in Windows-1251; Windows maps it to the C1 control
-// U+0098, which no name holds. Left out both ways, as iconv does.
-constexpr std::uint8_t undefinedByte = 0x98;
+// 0x98 is undefined in Windows-1251. The system's converters are left out of
+// it both ways, as iconv is; the table below gives it its own character.
+constexpr std::uint8_t systemUndefinedByte = 0x98;
 
 std::string convertByte(std::uint8_t byte) {
-    if (byte == undefinedByte) {
+    if (byte == systemUndefinedByte) {
         return {};
     }
     const char in = static_cast<char>(byte);
@@ -83,7 +83,7 @@ bool convertCharacterToCp1251(std::string_view character, char& out) {
     BOOL usedDefault = FALSE;
     const int m =
         WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, 1, &out, 1, nullptr, &usedDefault);
-    return m == 1 && !usedDefault && static_cast<std::uint8_t>(out) != undefinedByte;
+    return m == 1 && !usedDefault && static_cast<std::uint8_t>(out) != systemUndefinedByte;
 }
 
 #else
@@ -135,6 +135,12 @@ std::string convertByte(std::uint8_t byte) {
 
 #endif
 
+// The one byte the code page leaves undefined, and the character that stands
+// for it: U+0098, as web browsers decode it, so that every byte the gauge can
+// hold reads as text and converts back to itself.
+constexpr char undefinedByte = '\x98';
+constexpr std::string_view undefinedByteCharacter = "\xC2\x98"; // U+0098
+
 // The UTF-8 form of every Windows-1251 byte; empty for an undefined byte.
 const std::array<std::string, 256>& byteTable() {
     static const std::array<std::string, 256> table = [] {
@@ -142,9 +148,34 @@ const std::array<std::string, 256>& byteTable() {
         for (int byte = 0; byte < 256; ++byte) {
             t[byte] = convertByte(static_cast<std::uint8_t>(byte));
         }
+        auto& undefined = t[static_cast<std::uint8_t>(undefinedByte)];
+        if (undefined.empty()) {
+            undefined = undefinedByteCharacter;
+        }
         return t;
     }();
     return table;
+}
+
+// Converts `utf8`, which holds no U+0098, appending to `out`; on failure
+// `consumed` tells how many bytes were converted before the fault.
+bool convertToCp1251(std::string_view utf8, std::string& out, std::size_t& consumed) {
+    consumed = 0;
+#ifdef _WIN32
+    while (consumed < utf8.size()) {
+        const std::string character = characterAt(utf8, consumed);
+        char converted = 0;
+        if (!convertCharacterToCp1251(character, converted)) {
+            return false;
+        }
+        out += converted;
+        consumed += character.size();
+    }
+    return true;
+#else
+    Iconv converter("CP1251", "UTF-8");
+    return converter.convert(utf8, out, consumed);
+#endif
 }
 
 } // namespace
@@ -170,23 +201,21 @@ TextConversion Cp1251ToUtf8(std::string_view cp1251) {
 
 TextConversion Utf8ToCp1251(std::string_view utf8) {
     TextConversion result;
+    // The system's converters know no U+0098: the pieces between go to
+    // them, and each U+0098 becomes the byte it stands for.
     std::size_t consumed = 0;
-#ifdef _WIN32
     bool ok = true;
-    while (consumed < utf8.size()) {
-        const std::string character = characterAt(utf8, consumed);
-        char out = 0;
-        if (!convertCharacterToCp1251(character, out)) {
-            ok = false;
-            break;
+    while (ok && consumed < utf8.size()) {
+        const std::size_t found = utf8.find(undefinedByteCharacter, consumed);
+        const std::size_t end = found == std::string_view::npos ? utf8.size() : found;
+        std::size_t converted = 0;
+        ok = convertToCp1251(utf8.substr(consumed, end - consumed), result.text, converted);
+        consumed += converted;
+        if (ok && found != std::string_view::npos) {
+            result.text += undefinedByte;
+            consumed += undefinedByteCharacter.size();
         }
-        result.text += out;
-        consumed += character.size();
     }
-#else
-    Iconv converter("CP1251", "UTF-8");
-    const bool ok = converter.convert(utf8, result.text, consumed);
-#endif
     if (!ok) {
         result.ok = false;
         // Count characters, not bytes, for the operator.

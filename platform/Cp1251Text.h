@@ -13,7 +13,8 @@ struct TextConversion {
 };
 
 // Windows-1251 bytes as UTF-8 for the screen. The one byte the code page
-// leaves undefined (0x98) shows as U+FFFD and is reported.
+// leaves undefined (0x98) reads as U+0098, as web browsers read it, and
+// Utf8ToCp1251 turns U+0098 back into 0x98: every byte converts both ways.
 TextConversion Cp1251ToUtf8(std::string_view cp1251);
 
 // UTF-8 as Windows-1251 bytes. A character the code page cannot hold, or

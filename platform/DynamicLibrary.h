@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -9,10 +10,10 @@ namespace platform {
 // object.
 class DynamicLibrary {
 public:
-    // Loads the library at `path` (a full path), or, for a bare file name,
-    // through the system's search: on Windows the application folder and
-    // System32 only, elsewhere the dynamic loader's search, which does not
-    // look in the current folder. Null with `error` set when it fails.
+    // Loads the library at `path`, which must be absolute: loading runs the
+    // library's code, so nothing is ever looked for by a bare or relative
+    // name, which the loader could find in the current folder. Null with
+    // `error` (naming the path) set when it fails.
     static std::unique_ptr<DynamicLibrary> Open(const std::string& path, std::string& error);
 
     ~DynamicLibrary();
@@ -33,5 +34,11 @@ private:
 // The folder of the running executable, without a trailing separator; empty
 // when the system does not tell.
 std::string ExecutableFolder();
+
+// Where the system keeps libraries for programs to load, in the order to
+// look, every folder absolute: elsewhere than Windows the absolute entries
+// of LD_LIBRARY_PATH, then the loader's default folders; on Windows System32.
+// An empty or relative entry, which would mean the current folder, is left out.
+std::vector<std::string> SystemLibraryFolders();
 
 } // namespace platform

@@ -84,4 +84,13 @@ std::string ExecutableFolder() {
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
+std::vector<std::string> SystemLibraryFolders() {
+    wchar_t path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return {};
+    }
+    return {Utf8FromWide(std::wstring_view(path, length))};
+}
+
 } // namespace platform

@@ -31,10 +31,25 @@ struct SafeWriteResult {
 // the temporary file removed; `error` says what failed, without the path.
 //
 // A new file gets 0666 less the umask; a replaced one keeps its permission
-// bits and, where allowed, its owner. A symbolic link stays in place and the
-// file it leads to is replaced. A folder, a device or a file we may not write
-// is refused. `calls` stand in for the system's, so tests can make them fail.
+// bits, its owner and its group. Where a replacement cannot keep what the
+// file is (it has other names through hard links, its owner or group cannot
+// be given to a new file, or the folder takes no new file but the file may
+// be written) the file is written in place instead: its old contents are
+// read first, kept in memory, and put back if the write fails.
+//
+// A symbolic link stays in place and the file it leads to is replaced. A
+// folder, a device or a file we may not write is refused. During the save
+// SIGXFSZ is ignored, so that a file-size limit fails the write with its
+// error, and SIGINT, SIGTERM or SIGHUP first remove the temporary file (or
+// put the old contents back) and then end the program as they would have.
+// `calls` stand in for the system's, so tests can make them fail.
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
                                 const FileCalls& calls = {});
+
+// The same with only ::write stood in for.
+inline SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
+                                       const WriteFunction& write) {
+    return WriteFileSafely(path, bytes, FileCalls{write});
+}
 
 } // namespace platform

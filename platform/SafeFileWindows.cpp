@@ -140,7 +140,8 @@ private:
 } // namespace
 
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
-                                const WriteFunction& write) {
+                                const FileCalls& calls) {
+    const WriteFunction& write = calls.write;
     const std::wstring given = WideFromUtf8(path);
     std::wstring target = fullPath(given);
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;

@@ -43,8 +43,6 @@ The state folder is $VELQUIN_SIM_HOME, else $XDG_STATE_HOME/velquin-sim, else
 Exit codes: 0 done, 1 the state could not be read or written, 2 bad arguments.
 )";
 
-constexpr std::uint32_t maxLatencyMs = 60000;
-
 using Args = std::vector<std::string>;
 
 struct Context {
@@ -212,7 +210,7 @@ int set(Context& c, const Args& a) {
         });
     }
     const std::map<std::string, std::uint32_t> limits = {
-        {"type", 255}, {"latency", maxLatencyMs}, {"write-reply", 255}};
+        {"type", 255}, {"latency", MaxLatencyMs}, {"write-reply", 255}};
     const auto limit = limits.find(what);
     if (limit == limits.end()) {
         return badArguments(c, "set takes type, versions, latency or write-reply");

@@ -246,8 +246,8 @@ ParsedState ParseState(std::string_view text) {
         return refused(reader, "\"versions\" and three numbers 0 to 255");
     }
     state.versions = {*major, *minor, *local};
-    if (!readSetting(reader, "latency", state.latencyMs)) {
-        return refused(reader, "\"latency\" and milliseconds");
+    if (!readSetting(reader, "latency", state.latencyMs) || state.latencyMs > MaxLatencyMs) {
+        return refused(reader, "\"latency\" and milliseconds 0 to " + std::to_string(MaxLatencyMs));
     }
     if (!readSetting(reader, "write-reply", state.writeReply)) {
         return refused(reader, "\"write-reply\" and a number 0 to 255");
@@ -256,6 +256,11 @@ ParsedState ParseState(std::string_view text) {
         const auto rule = readFailRule(*words);
         if (!rule) {
             return refused(reader, "\"fail FUNCTION TABLE N CODE\"");
+        }
+        if (std::any_of(state.faults.begin(), state.faults.end(), [&](const FailRule& r) {
+                return r.function == rule->function && r.Target() == rule->Target();
+            })) {
+            return refused(reader, "each fault rule once");
         }
         state.faults.push_back(*rule);
     }

@@ -49,6 +49,9 @@ struct FailRule {
     std::string Target() const;
 };
 
+// The longest delay the control tool sets, and a state file may hold.
+constexpr std::uint32_t MaxLatencyMs = 60000;
+
 struct SimState {
     bool attached = true;
     // Changes at every attach, so that a session opened before a detach is
@@ -77,6 +80,8 @@ struct ParsedState {
     std::string error; // what is wrong and on which line, when state is empty
 };
 
+// Accepts only what the control tool could have written: every setting in
+// the range `set` takes, fault rules once each.
 ParsedState ParseState(std::string_view text);
 
 } // namespace sim

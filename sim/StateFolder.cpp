@@ -1,8 +1,10 @@
 #include "sim/StateFolder.h"
 
+#include "platform/ReadRegularFile.h"
 #include "sim/FactoryMemory.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -24,34 +26,37 @@ std::string nonEmptyEnv(const char* name) {
 }
 
 // The whole file; nothing when it does not exist, `error` set when it
-// cannot be read.
-std::optional<std::string> readWhole(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            error = failure(path);
+// cannot be read. Only a regular file of at most `limit` bytes is read, and
+// never through a link planted in the folder.
+std::optional<std::string> readWhole(const std::string& path, std::size_t limit,
+                                     std::string& error) {
+    platform::FileRead read = platform::ReadRegularFile(path, limit, platform::FinalLink::Refuse);
+    if (!read.ok) {
+        if (!read.missing) {
+            error = path + ": " + read.error;
         }
         return std::nullopt;
     }
-    std::string text;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = failure(path);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(chunk, static_cast<std::size_t>(n));
+    return std::move(read.bytes);
+}
+
+// Opens `path` for writing, creating it private to the user; never through a
+// link, and never anything but a regular file (a pipe would block the write).
+int openForWriting(const std::string& path, int flags, std::string& error) {
+    const int fd =
+        ::open(path.c_str(),
+               O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | flags, 0600);
+    if (fd < 0) {
+        error = errno == ELOOP ? path + ": is a symbolic link" : failure(path);
+        return -1;
     }
-    ::close(fd);
-    return text;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path + ": is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -72,22 +77,41 @@ bool writeAll(int fd, const std::string& text) {
 // Replaces `path` by a file holding `text`, never leaving a partial one.
 std::string replaceFile(const std::string& path, const std::string& text) {
     const std::string fresh = path + ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    // Left by a crash, or planted: either way not ours to write through.
+    if (::unlink(fresh.c_str()) != 0 && errno != ENOENT) {
         return failure(fresh);
     }
+    std::string error;
+    const int fd = openForWriting(fresh, O_EXCL, error);
+    if (fd < 0) {
+        return error;
+    }
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-        const std::string error = failure(fresh);
+        error = failure(fresh);
         ::close(fd);
         ::unlink(fresh.c_str());
         return error;
     }
     if (::close(fd) != 0 || ::rename(fresh.c_str(), path.c_str()) != 0) {
-        const std::string error = failure(path);
+        error = failure(path);
         ::unlink(fresh.c_str());
         return error;
     }
     return {};
+}
+
+// The last `count` whole lines of `text`; a line cut off by a crash is dropped.
+std::vector<std::string> lastLines(const std::string& text, std::size_t count) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (lines.size() > count) {
+        lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(count));
+    }
+    return lines;
 }
 
 } // namespace
@@ -134,7 +158,7 @@ std::string StateFolder::Prepare() const {
 
 LoadedState StateFolder::Load() const {
     LoadedState loaded;
-    const std::optional<std::string> text = readWhole(statePath(), loaded.error);
+    const std::optional<std::string> text = readWhole(statePath(), StateSizeLimit, loaded.error);
     if (!loaded.error.empty()) {
         return loaded;
     }
@@ -157,40 +181,49 @@ std::string StateFolder::Save(const SimState& state) const {
 }
 
 std::string StateFolder::AppendTrace(const std::string& line) const {
-    const std::string path = path_ + "/trace";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const std::string path = tracePath();
+    std::string error;
+    const int fd = openForWriting(path, O_APPEND, error);
     if (fd < 0) {
-        return failure(path);
+        return error;
     }
     const bool written = writeAll(fd, line + "\n");
-    std::string error = written ? "" : failure(path);
+    error = written ? "" : failure(path);
+    struct stat info {};
+    const bool full = written && ::fstat(fd, &info) == 0 &&
+                      static_cast<std::uintmax_t>(info.st_size) > TraceTrimSize;
     ::close(fd);
+    if (full) {
+        // Cut back to the calls ReadTrace shows, so the file stays small.
+        const std::optional<std::string> text = readWhole(path, TraceSizeLimit, error);
+        std::string kept;
+        for (const std::string& call : lastLines(text.value_or(""), TraceCalls)) {
+            kept += call + "\n";
+        }
+        error = replaceFile(path, kept);
+    }
     return error;
 }
 
 StateFolder::Trace StateFolder::ReadTrace() const {
     Trace trace;
-    const std::optional<std::string> text = readWhole(path_ + "/trace", trace.error);
-    if (!text) {
-        return trace;
-    }
-    std::size_t start = 0;
-    for (std::size_t end = text->find('\n'); end != std::string::npos;
-         start = end + 1, end = text->find('\n', start)) {
-        trace.lines.push_back(text->substr(start, end - start));
+    const std::optional<std::string> text = readWhole(tracePath(), TraceSizeLimit, trace.error);
+    if (text) {
+        trace.lines = lastLines(*text, TraceCalls);
     }
     return trace;
 }
 
 std::string StateFolder::ClearTrace() const {
-    return replaceFile(path_ + "/trace", "");
+    return replaceFile(tracePath(), "");
 }
 
 StateLock::StateLock(const StateFolder& folder) {
     const std::string path = folder.path() + "/lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
-        error_ = failure(path);
+        error_ = errno == ELOOP ? path + ": is a symbolic link" : failure(path);
         return;
     }
     while (::flock(fd, LOCK_EX) != 0) {

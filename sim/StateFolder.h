@@ -2,6 +2,7 @@
 
 #include "sim/SimState.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,12 +24,26 @@ struct LoadedState {
 // The files of one state folder. Every change goes to a new file that is
 // flushed and renamed over the old one, so a reader never meets half a file;
 // read-modify-write sequences hold the folder's lock (StateLock).
+//
+// Nothing in the folder is trusted: a link or anything but a regular file
+// planted there is neither read nor written through, a state file larger than
+// StateSizeLimit is refused unread, and its settings are checked as the
+// control tool checks what it is asked to set.
 class StateFolder {
 public:
+    // A state with every fault rule set is under 20 KB.
+    static constexpr std::size_t StateSizeLimit = 256 * 1024;
+    // The trace keeps the last TraceCalls calls: past TraceTrimSize bytes the
+    // file is cut back to them.
+    static constexpr std::size_t TraceCalls = 1000;
+    static constexpr std::size_t TraceTrimSize = 64 * 1024;
+    static constexpr std::size_t TraceSizeLimit = 1024 * 1024;
+
     explicit StateFolder(std::string path) : path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
     std::string statePath() const { return path_ + "/state"; }
+    std::string tracePath() const { return path_ + "/trace"; }
 
     // Creates the folder (and missing parents) private to the user. The
     // reason when it cannot be made, else empty.
@@ -38,7 +53,8 @@ public:
     std::string Save(const SimState& state) const; // empty on success
 
     // The trace is a log: lines are appended whole under the lock, and a
-    // line cut off by a crash is dropped when read.
+    // line cut off by a crash is dropped when read. ReadTrace gives the last
+    // TraceCalls lines.
     std::string AppendTrace(const std::string& line) const;
     struct Trace {
         std::vector<std::string> lines;

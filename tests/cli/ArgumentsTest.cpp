@@ -24,6 +24,19 @@ TEST(ArgumentsTest, RefusesWhatTheCommandDoesNotTake) {
     EXPECT_EQ(ParseArguments({"--json=yes"}, accepted).error, "unknown option --json");
 }
 
+TEST(ArgumentsTest, AnOptionIsNeverTakenAsAnotherOptionsValue) {
+    for (const char* next : {"--kind", "--json", "--unknown", "-x", "--"}) {
+        const auto parsed = ParseArguments({"a.csv", "-o", next, "emat"}, accepted);
+        EXPECT_EQ(parsed.error.rfind("-o needs a value, not the option " + std::string(next), 0),
+                  0u)
+            << parsed.error;
+        EXPECT_TRUE(parsed.values.empty());
+    }
+    // A value that starts with '-' is given with '='; "-" alone is a value.
+    EXPECT_EQ(ParseArguments({"-o=--kind"}, accepted).value("-o"), "--kind");
+    EXPECT_EQ(ParseArguments({"-o", "-"}, accepted).value("-o"), "-");
+}
+
 TEST(ArgumentsTest, DoubleDashEndsTheOptions) {
     const auto parsed = ParseArguments({"--", "--json", "-"}, accepted);
     EXPECT_TRUE(parsed.error.empty());

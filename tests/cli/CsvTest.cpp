@@ -53,4 +53,22 @@ TEST(CsvTest, MalformedQuotesNameTheirRow) {
     }
 }
 
+TEST(CsvTest, AFieldLongerThanAnyRealOneIsRefusedAndQuotedCut) {
+    const std::string longest(CsvFieldLengthLimit, 'x');
+    const CsvTable fits = ParseCsv("number,name\r\n1,\"" + longest + "\"\r\n");
+    EXPECT_TRUE(fits.error.empty()) << fits.error;
+
+    for (const std::string& text :
+         {"number,name\r\n1," + std::string(10'000'000, 'y') + "\r\n2,x\r\n",
+          "number,name\r\n1,\"" + std::string(CsvFieldLengthLimit + 1, 'y') + "\"",
+          "number,name\r\n1," + std::string(CsvFieldLengthLimit + 1, 'y')}) {
+        const CsvTable table = ParseCsv(text);
+        EXPECT_EQ(table.error,
+                  "row 2: a field longer than 256 characters: \"" + std::string(40, 'y') + "...\"");
+    }
+    const CsvTable control = ParseCsv("\x1B[2J" + std::string(CsvFieldLengthLimit, 'z'));
+    EXPECT_EQ(control.error.find('\x1B'), std::string::npos) << control.error;
+    EXPECT_NE(control.error.find("\\x1B[2J"), std::string::npos) << control.error;
+}
+
 } // namespace

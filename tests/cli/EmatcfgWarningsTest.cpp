@@ -75,6 +75,7 @@ TEST_F(EmatcfgWarningsTest, ShowEscapesControlCharactersOfNames) {
     EXPECT_TRUE(has(shown.out, "\\x1B[2J\\x0D\\x0AA")) << shown.out;
 }
 
+#ifndef _WIN32 // /dev/full
 TEST_F(EmatcfgWarningsTest, AFullStandardOutputIsReported) {
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("m.mcf")}).exitCode, 0);
     const ProcessResult full = testsupport::run(
@@ -82,5 +83,6 @@ TEST_F(EmatcfgWarningsTest, AFullStandardOutputIsReported) {
     EXPECT_EQ(full.exitCode, 2);
     EXPECT_TRUE(has(full.err, "standard output could not be written")) << full.err;
 }
+#endif
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "tests/support/Environment.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -74,6 +77,51 @@ TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
     EXPECT_EQ(connection.USBDeviceState().Connected, 0);
     EXPECT_FALSE(connection.LinkLibraryError().empty());
 }
+
+#ifndef _WIN32 // the loader's environment and relative paths are POSIX matters
+TEST_F(LinkLibrarySearchTest, ARelativeFolderOrBareNameIsNeverLoaded) {
+    fs::copy_file(VELQUIN_SIM_LIBRARY, folder / LinkLibraryFileName);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    TUsbConnection connection(ui, TLinkLibrarySearch{{"", ".", "program/..", "program"}, false});
+    connection.OpenUSBDevice();
+    std::string error;
+    const auto bare = platform::DynamicLibrary::Open(LinkLibraryFileName, error);
+    const auto relative =
+        platform::DynamicLibrary::Open(std::string("./") + LinkLibraryFileName, error);
+    fs::current_path(before);
+    EXPECT_EQ(connection.USBDeviceState().Connected, 0);
+    EXPECT_NE(connection.LinkLibraryError().find("\".\": not an absolute folder, not searched"),
+              std::string::npos)
+        << connection.LinkLibraryError();
+    EXPECT_EQ(bare, nullptr);
+    EXPECT_EQ(relative, nullptr);
+    EXPECT_EQ(error,
+              std::string("./") + LinkLibraryFileName + ": not an absolute path, not loaded");
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST(SystemLibraryFoldersTest, OnlyAbsoluteFoldersOfTheEnvironmentThenTheLoadersOwn) {
+    const char* saved = std::getenv("LD_LIBRARY_PATH");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("LD_LIBRARY_PATH", ":/opt/one/;relative:.::/opt/two:/opt/one", 1);
+    const std::vector<std::string> folders = platform::SystemLibraryFolders();
+    if (saved != nullptr) {
+        ::setenv("LD_LIBRARY_PATH", previous.c_str(), 1);
+    } else {
+        ::unsetenv("LD_LIBRARY_PATH");
+    }
+    ASSERT_GE(folders.size(), 3u);
+    EXPECT_EQ(folders[0], "/opt/one");
+    EXPECT_EQ(folders[1], "/opt/two");
+    for (const std::string& f : folders) {
+        EXPECT_TRUE(f.starts_with('/')) << f;
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), f), 1) << f;
+    }
+    EXPECT_TRUE(std::find(folders.begin(), folders.end(), "/usr/lib") != folders.end() ||
+                std::find(folders.begin(), folders.end(), "/lib") != folders.end());
+}
+#endif
 
 fs::path runningProgram() {
 #ifdef _WIN32

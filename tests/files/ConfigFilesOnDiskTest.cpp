@@ -89,11 +89,11 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     table[0].Name = "NEW";
 
 #ifndef _WIN32
-    // POSIX only: into a folder the operator may not write, though the file
-    // itself is open to all (permission bits, and a child without root's
-    // rights). SafeFileWindowsTest covers a file that may not be written.
-    ::chmod(ecf_.c_str(), 0666);
-    ::chmod(folder_.path().c_str(), 0555);
+    // POSIX only (permission bits, and a child without root's rights):
+    // onto a file the operator may not write, in a folder open to all.
+    // SafeFileWindowsTest covers a file that may not be written there.
+    ::chmod(ecf_.c_str(), 0444);
+    ::chmod(folder_.path().c_str(), 0777);
     const auto outcome = testsupport::AsUnprivileged([&] {
         try {
             SaveEMATConfigsToFile(ecf_.string(), table, {});
@@ -105,9 +105,8 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     ::chmod(folder_.path().c_str(), 0755);
     ASSERT_TRUE(outcome.ran);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.text, ecf_.string() +
-                                ": cannot be saved: no temporary file can be made beside it: "
-                                "Permission denied");
+    EXPECT_EQ(outcome.text,
+              ecf_.string() + ": cannot be saved: it cannot be written: Permission denied");
 #endif
 
     // Onto a folder.

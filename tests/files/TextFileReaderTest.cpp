@@ -1,5 +1,6 @@
 #include "files/TextFileReader.h"
 #include "files/ConfigFileError.h"
+#include "support/AsUnprivileged.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -101,17 +103,29 @@ TEST_F(TextFileReaderOnDiskTest, ReadsAFileLargerThanOneBuffer) {
     EXPECT_EQ(readLines(in, expected.size()), expected);
 }
 
-TEST_F(TextFileReaderOnDiskTest, AFileThatCannotBeOpenedOrReadIsAnError) {
+#ifndef _WIN32 // FIFOs, devices, sparse files and permission bits
+TEST_F(TextFileReaderOnDiskTest, OnlyARegularFileOfABoundedSizeIsRead) {
+    const fs::path fifo = folder_ / "fifo.ecf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path huge = folder_ / "huge.ecf";
+    std::ofstream(huge, std::ios::binary) << std::string(TextFileReader::FileSizeLimit + 1, 'a');
+    const fs::path sparse = folder_ / "sparse.ecf";
+    std::ofstream(sparse, std::ios::binary).close();
+    fs::resize_file(sparse, std::uintmax_t{4} << 30); // takes no room on the disk
+    const fs::path locked = folder_ / "locked.ecf";
+    std::ofstream(locked, std::ios::binary) << "PROGRAM NAME:QEL_EMAT\r\n";
+    ::chmod(locked.c_str(), 0);
+
     const struct {
         fs::path path;
         const char* message;
     } cases[] = {
         {folder_ / "missing.ecf", ": cannot be opened: No such file or directory"},
-#ifdef _WIN32
-        {folder_, ": cannot be opened: Permission denied"}, // the C runtime's word for it
-#else
-        {folder_, ": cannot be read: Is a directory"},
-#endif
+        {folder_, ": is a folder"},
+        {fifo, ": is not a regular file"}, // would wait for a writer for ever
+        {"/dev/null", ": is not a regular file"},
+        {huge, ": is larger than 1 MiB"},
+        {sparse, ": is larger than 1 MiB"},
     };
     for (const auto& c : cases) {
         try {
@@ -123,6 +137,47 @@ TEST_F(TextFileReaderOnDiskTest, AFileThatCannotBeOpenedOrReadIsAnError) {
             EXPECT_EQ(error.Line(), 0);
         }
     }
+
+    const auto outcome = testsupport::AsUnprivileged([&locked]() -> std::pair<bool, std::string> {
+        try {
+            TextFileReader in(locked.string());
+            return {true, "read"};
+        } catch (const ConfigFileError& error) {
+            return {false, error.what()};
+        }
+    });
+    ASSERT_TRUE(outcome.ran);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.text, locked.string() + ": cannot be opened: Permission denied");
+}
+#endif
+
+TEST_F(TextFileReaderOnDiskTest, ReadsAFileOfTheLargestSizeAndThroughALink) {
+    const fs::path largest = folder_ / "largest.ecf";
+    std::string bytes;
+    while (bytes.size() < TextFileReader::FileSizeLimit) {
+        bytes += std::string(TextFileReader::LineLengthLimit - 2, 'x') + "\r\n";
+    }
+    bytes.resize(TextFileReader::FileSizeLimit);
+    std::ofstream(largest, std::ios::binary) << bytes;
+    fs::create_symlink(largest.filename(), folder_ / "link.ecf");
+
+    TextFileReader in((folder_ / "link.ecf").string());
+    EXPECT_EQ(in.ReadLine(), std::string(TextFileReader::LineLengthLimit - 2, 'x'));
+}
+
+TEST(TextFileReaderTest, ALineLongerThanAnyRealOneIsAnError) {
+    const std::string longest(TextFileReader::LineLengthLimit, 'n');
+    const std::string bytes = "a\r\n" + longest + "\r\n" + longest + "n\r\n";
+    TextFileReader in("tables.ecf", bytes);
+    in.ReadLine();
+    EXPECT_EQ(in.ReadLine(), longest);
+    try {
+        in.ReadLine();
+        FAIL() << "a line of " << longest.size() + 1 << " characters was read";
+    } catch (const ConfigFileError& error) {
+        EXPECT_STREQ(error.what(), "tables.ecf: line 3: longer than 65536 characters");
+    }
 }
 
 TEST(QuotedFileTextTest, QuotesAsReadableUtf8) {
@@ -131,6 +186,7 @@ TEST(QuotedFileTextTest, QuotesAsReadableUtf8) {
     // "ЭМАП" in Windows-1251.
     EXPECT_EQ(QuotedFileText("\xDD\xCC\xC0\xCF"), "\"\xD0\xAD\xD0\x9C\xD0\x90\xD0\x9F\"");
     EXPECT_EQ(QuotedFileText("a\tb\x7F"s + '\0'), "\"a\\x09b\\x7F\\x00\"");
+    EXPECT_EQ(QuotedFileText("a\x98"), "\"a\\x98\"");
     EXPECT_EQ(QuotedFileText(std::string(41, 'z')), "\"" + std::string(40, 'z') + "...\"");
 }
 

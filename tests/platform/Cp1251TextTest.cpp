@@ -24,21 +24,33 @@ TEST(Cp1251TextTest, RussianNamesBothWays) {
     EXPECT_EQ(back.text, cp1251);
 }
 
-TEST(Cp1251TextTest, EveryDefinedByteRoundTrips) {
+TEST(Cp1251TextTest, EveryByteRoundTrips) {
+    std::string all;
     for (int byte = 0; byte < 256; ++byte) {
         const std::string one(1, static_cast<char>(byte));
+        all += one;
         const auto utf8 = platform::Cp1251ToUtf8(one);
-        if (byte == 0x98) {
-            EXPECT_FALSE(utf8.ok);
-            EXPECT_EQ(utf8.text, "\xEF\xBF\xBD");
-            EXPECT_NE(utf8.error.find("152"), std::string::npos) << utf8.error;
-            continue;
-        }
         ASSERT_TRUE(utf8.ok) << byte << ": " << utf8.error;
         const auto back = platform::Utf8ToCp1251(utf8.text);
         ASSERT_TRUE(back.ok) << byte << ": " << back.error;
         EXPECT_EQ(back.text, one) << byte;
     }
+    // The byte the code page leaves undefined, as browsers read it.
+    EXPECT_EQ(platform::Cp1251ToUtf8("\x98").text, "\xC2\x98");
+    // All together, the undefined byte at the start, the middle and the end.
+    for (const std::string& text : {all, "\x98" + all + "\x98\x98"}) {
+        const auto utf8 = platform::Cp1251ToUtf8(text);
+        const auto back = platform::Utf8ToCp1251(utf8.text);
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_EQ(back.text, text);
+    }
+    // A fault after a U+0098 is placed by characters, as any other.
+    const auto fault = platform::Utf8ToCp1251("A\xC2\x98"
+                                              "B\xCF\x89");
+    EXPECT_FALSE(fault.ok);
+    EXPECT_NE(fault.error.find("position 4"), std::string::npos) << fault.error;
+    EXPECT_EQ(fault.text, "A\x98"
+                          "B");
 }
 
 TEST(Cp1251TextTest, ACharacterTheCodePageCannotHoldIsReportedNotReplaced) {
@@ -50,11 +62,6 @@ TEST(Cp1251TextTest, ACharacterTheCodePageCannotHoldIsReportedNotReplaced) {
 
     const auto chinese = platform::Utf8ToCp1251("钢");
     EXPECT_FALSE(chinese.ok);
-
-    // U+0098, the control character Windows maps the undefined byte 0x98 to.
-    const auto control = platform::Utf8ToCp1251("A\xC2\x98");
-    EXPECT_FALSE(control.ok);
-    EXPECT_EQ(control.text, "A");
 
     const auto broken = platform::Utf8ToCp1251("AB\xFF");
     EXPECT_FALSE(broken.ok);

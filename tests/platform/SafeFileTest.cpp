@@ -1,12 +1,14 @@
 #include "platform/SafeFile.h"
 
 #include "support/AsUnprivileged.h"
+#include "support/RunProcess.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,7 +187,6 @@ enum class Obstacle {
     RenameFails,
     TargetIsAFolder,
     TargetIsAPipe,
-    ReadOnlyFolder,
     ReadOnlyFile
 };
 
@@ -232,12 +233,10 @@ TEST_P(SafeFileFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
         ASSERT_EQ(::mkfifo(target_.c_str(), 0644), 0);
         result = WriteFileSafely(target_, newContents());
         break;
-    case Obstacle::ReadOnlyFolder:
     case Obstacle::ReadOnlyFile: {
-        // Only the obstacle stops the write: the other one is wide open.
-        const bool folderLocked = c.obstacle == Obstacle::ReadOnlyFolder;
-        writeFile(target_, oldContents, folderLocked ? 0666 : 0444);
-        ::chmod(folder_.c_str(), folderLocked ? 0555 : 0777);
+        // Only the file stops the write: the folder is wide open.
+        writeFile(target_, oldContents, 0444);
+        ::chmod(folder_.c_str(), 0777);
         const auto outcome = testsupport::AsUnprivileged([this] {
             const SafeWriteResult r = WriteFileSafely(target_, newContents());
             return std::pair{r.ok, r.error};
@@ -270,8 +269,135 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RenameFails", Obstacle::RenameFails, 0, "it cannot be replaced"},
         FailureCase{"TargetIsAFolder", Obstacle::TargetIsAFolder, 0, "it is a folder"},
         FailureCase{"TargetIsAPipe", Obstacle::TargetIsAPipe, 0, "not a regular file"},
-        FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, 0, "Permission denied"},
         FailureCase{"ReadOnlyFile", Obstacle::ReadOnlyFile, 0, "Permission denied"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// ---- saves that must keep what the file is ----------------------------------
+
+struct stat statOf(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+// As nobody (65534), member of `groups`: whether the save succeeded, and why not.
+testsupport::UnprivilegedOutcome saveAsUnprivileged(const fs::path& target,
+                                                    const std::vector<gid_t>& groups = {}) {
+    return testsupport::AsUnprivileged(
+        [&target] {
+            const SafeWriteResult r = WriteFileSafely(target, newContents());
+            return std::pair{r.ok, r.error};
+        },
+        groups);
+}
+
+constexpr gid_t sharedGroup = 4242;
+
+TEST_F(SafeFileTest, AGroupMembersSaveKeepsTheOwnerTheGroupAndTheMode) {
+    ::chmod(folder_.c_str(), 0777);
+    // Someone else's file the group may write; and the saver's own file in
+    // that group.
+    const fs::path others = folder_ / "others.ecf";
+    writeFile(others, oldContents, 0664);
+    ASSERT_EQ(::chown(others.c_str(), 0, sharedGroup), 0);
+    writeFile(target_, oldContents, 0660);
+    ASSERT_EQ(::chown(target_.c_str(), 65534, sharedGroup), 0);
+
+    for (const fs::path& path : {others, target_}) {
+        const struct stat before = statOf(path);
+        const auto outcome = saveAsUnprivileged(path, {sharedGroup});
+        ASSERT_TRUE(outcome.ran);
+        EXPECT_TRUE(outcome.ok) << path << ": " << outcome.text;
+        EXPECT_EQ(readFile(path), newContents()) << path;
+        const struct stat after = statOf(path);
+        EXPECT_EQ(after.st_uid, before.st_uid) << path;
+        EXPECT_EQ(after.st_gid, sharedGroup) << path;
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << path;
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"others.ecf", "table.ecf"}));
+}
+
+TEST_F(SafeFileTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    writeFile(target_, oldContents, 0666);
+    ::chmod(folder_.c_str(), 0555);
+    const auto outcome = saveAsUnprivileged(target_);
+    ::chmod(folder_.c_str(), 0755);
+    ASSERT_TRUE(outcome.ran);
+    EXPECT_TRUE(outcome.ok) << outcome.text;
+    EXPECT_EQ(readFile(target_), newContents());
+    EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
+}
+
+TEST_F(SafeFileTest, AFileWithOtherNamesStaysOneFile) {
+    writeFile(target_, std::string(8000, 'o'), 0640); // longer than the new contents
+    fs::create_hard_link(target_, folder_ / "other.ecf");
+    const struct stat before = statOf(target_);
+    const SafeWriteResult result = WriteFileSafely(target_, newContents());
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readFile(target_), newContents());
+    EXPECT_EQ(readFile(folder_ / "other.ecf"), newContents());
+    const struct stat after = statOf(target_);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"other.ecf", "table.ecf"}));
+}
+
+TEST_F(SafeFileTest, AFailedWriteInPlacePutsTheOldContentsBack) {
+    for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{2500}}) {
+        for (const std::string& old : {oldContents, std::string(9000, 'o')}) {
+            writeFile(target_, old, 0644);
+            fs::remove(folder_ / "other.ecf");
+            fs::create_hard_link(target_, folder_ / "other.ecf");
+            const SafeWriteResult result =
+                WriteFileSafely(target_, newContents(), failingAfter(before));
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.error, "writing failed: No space left on device");
+            EXPECT_EQ(readFile(target_), old) << before;
+            EXPECT_EQ(entries(), (std::vector<std::string>{"other.ecf", "table.ecf"}));
+        }
+    }
+}
+
+// ---- saves ended from outside -------------------------------------------------
+
+struct SignalCase {
+    const char* name;
+    std::string how; // a signal number, or "xfsz" for a file-size limit
+    bool hardLinked; // written in place
+    int exitCode;
+    const char* error;
+
+    friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SafeFileSignalTest : public SafeFileTest, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SafeFileSignalTest, LeavesNoTemporaryFileAndTheOldContents) {
+    const SignalCase& c = GetParam();
+    writeFile(target_, oldContents, 0644);
+    std::vector<std::string> names{"table.ecf"};
+    if (c.hardLinked) {
+        fs::create_hard_link(target_, folder_ / "other.ecf");
+        names.insert(names.begin(), "other.ecf");
+    }
+    const testsupport::ProcessResult result =
+        testsupport::run({SAFE_WRITE_HELPER, target_.string(), c.how});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_EQ(result.err, c.error);
+    EXPECT_EQ(readFile(target_), oldContents);
+    EXPECT_EQ(entries(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SafeFileSignalTest,
+    testing::Values(
+        SignalCase{"Terminated", std::to_string(SIGTERM), false, 128 + SIGTERM, ""},
+        SignalCase{"Interrupted", std::to_string(SIGINT), false, 128 + SIGINT, ""},
+        SignalCase{"HungUp", std::to_string(SIGHUP), false, 128 + SIGHUP, ""},
+        SignalCase{"TerminatedInPlace", std::to_string(SIGTERM), true, 128 + SIGTERM, ""},
+        SignalCase{"FileSizeLimit", "xfsz", false, 1, "writing failed: File too large\n"},
+        SignalCase{"FileSizeLimitInPlace", "xfsz", true, 1, "writing failed: File too large\n"}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
 
 } // namespace

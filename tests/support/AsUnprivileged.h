@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -18,10 +19,11 @@ struct UnprivilegedOutcome {
 };
 
 // Runs `work` in a child process that has dropped root's rights to nobody's
-// (65534), so that permissions bind as they do for the operator: root writes
-// into a read-only folder regardless. Unprivileged callers run it as they are.
-inline UnprivilegedOutcome
-AsUnprivileged(const std::function<std::pair<bool, std::string>()>& work) {
+// (65534), member of `groups` besides, so that permissions bind as they do
+// for the operator: root writes into a read-only folder regardless.
+// Unprivileged callers run it as they are.
+inline UnprivilegedOutcome AsUnprivileged(const std::function<std::pair<bool, std::string>()>& work,
+                                          const std::vector<gid_t>& groups = {}) {
     int channel[2];
     if (::pipe(channel) != 0) {
         return {};
@@ -34,8 +36,8 @@ AsUnprivileged(const std::function<std::pair<bool, std::string>()>& work) {
     }
     if (child == 0) {
         ::close(channel[0]);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                                 ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(2);
         }
         std::string message;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+struct FileRead {
+    bool ok = false;
+    std::string bytes;
+    std::string error;    // why nothing was read, without the path; empty when ok
+    bool missing = false; // nothing at all at the path (error says so too)
+};
+
+// Whether the last part of the path may be a symbolic link.
+enum class FinalLink { Follow, Refuse };
+
+// The whole of the regular file at `path`, when it holds at most `limit`
+// bytes. Anything else is refused before a byte is read, so that a device,
+// a pipe or a huge file cannot make the reader wait or grow without end:
+// "is not a regular file", "is a folder", "is larger than 1 MiB",
+// "cannot be opened: Permission denied". A symbolic link to a regular file
+// is followed unless `link` refuses it.
+FileRead ReadRegularFile(const std::string& path, std::size_t limit,
+                         FinalLink link = FinalLink::Follow);
+
+// A size as the messages above give it: "1 MiB", "64 KiB", "100 bytes".
+std::string SizeText(std::size_t bytes);
+
+} // namespace platform

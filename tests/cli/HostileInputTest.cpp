@@ -1,0 +1,157 @@
+#include "tests/support/RunProcess.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProcessResult;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ematcfg as a careless user or an attacker drives it: files that are not
+// files, huge inputs, options where values belong.
+class HostileInputTest : public testing::Test {
+protected:
+    ProcessResult ematcfg(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), EMATCFG);
+        return testsupport::run(arguments, environment());
+    }
+    ProcessResult sim(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), VELQUIN_SIM_TOOL);
+        return testsupport::run(arguments, environment());
+    }
+    std::map<std::string, std::string> environment() const {
+        return {{"VELQUIN_SIM_HOME", path("sim")},
+                {"VELQUIN_DEVICE_EVENTS", path("events")},
+                {"EMATCFG_FAKE_CLOCK", "1"},
+                {"LC_ALL", "C.UTF-8"}};
+    }
+    fs::path file(const std::string& name) const { return folder.path() / name; }
+    std::string path(const std::string& name) const { return file(name).string(); }
+
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(HostileInputTest, ReadersRefuseWhatIsNotABoundedRegularFile) {
+    ASSERT_EQ(::mkfifo(file("fifo.ecf").c_str(), 0644), 0);
+    std::ofstream(file("sparse.ecf")).close();
+    fs::resize_file(file("sparse.ecf"), std::uintmax_t{4} << 30);
+    std::ofstream(file("sparse.csv")).close();
+    fs::resize_file(file("sparse.csv"), std::uintmax_t{4} << 30);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"show", "/dev/zero", "--kind", "emat"}, "/dev/zero: is not a regular file"},
+        {{"show", path("fifo.ecf")}, path("fifo.ecf") + ": is not a regular file"},
+        {{"show", path("sparse.ecf")}, path("sparse.ecf") + ": is larger than 1 MiB"},
+        {{"show", path("absent.ecf")},
+         path("absent.ecf") + ": cannot be opened: No such file or directory"},
+        {{"import", "/dev/zero", "--kind", "emat", "-o", path("out.ecf")},
+         "/dev/zero: is not a regular file"},
+        {{"import", path("fifo.ecf"), "--kind", "emat", "-o", path("out.ecf")},
+         path("fifo.ecf") + ": is not a regular file"},
+        {{"import", path("sparse.csv"), "--kind", "emat", "-o", path("out.ecf")},
+         path("sparse.csv") + ": is larger than 1 MiB"},
+        {{"import", path("absent.csv"), "--kind", "emat", "-o", path("out.ecf")},
+         path("absent.csv") + ": cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = ematcfg(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.says;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(file("out.ecf")));
+}
+
+TEST_F(HostileInputTest, AHugeCsvCellIsQuotedCutShort) {
+    std::ofstream(file("in.csv"), std::ios::binary)
+        << "number,name,delay,low_limit,start_gain\r\n1," << std::string(900'000, 'A')
+        << ",0.5,0.32,40\r\n";
+    const ProcessResult result =
+        ematcfg({"import", path("in.csv"), "--kind", "emat", "-o", path("out.ecf")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("row 2: a field longer than 256 characters: \"AAAA"),
+              std::string::npos)
+        << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 300u);
+}
+
+TEST_F(HostileInputTest, AnOptionIsNotTakenForAFileName) {
+    std::ofstream(file("in.csv")) << "number,name,delay,low_limit,start_gain\r\n";
+    const ProcessResult result =
+        testsupport::run({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" import in.csv -o --kind emat",
+                          folder.path().string(), EMATCFG});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("-o needs a value, not the option --kind"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(file("--kind")));
+}
+
+// A name byte that Windows-1251 leaves undefined survives export and import.
+TEST_F(HostileInputTest, EveryNameByteTheGaugeHoldsRoundTripsThroughCsv) {
+    ASSERT_EQ(sim({"poke", "materials", "3", "9841202020202020202f1817000000"}).exitCode, 0);
+    ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("a.mcf")}).exitCode, 0);
+    const ProcessResult exported = ematcfg({"export", path("a.mcf"), "--csv", "-o", path("a.csv")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const std::string undefinedThenA = "\xC2\x98"
+                                       "A"; // U+0098, then A
+    EXPECT_NE(readFile(file("a.csv")).find(undefinedThenA), std::string::npos);
+    const ProcessResult imported = ematcfg({"import", path("a.csv"), "--kind", "materials", "-o",
+                                            path("b.mcf"), "--versions", "1.0.0"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(readFile(file("b.mcf")), readFile(file("a.mcf")));
+}
+
+// However LD_LIBRARY_PATH is set, the link library is never looked for in
+// the current folder: a library there would run the moment it loads.
+TEST_F(HostileInputTest, TheLinkLibraryIsNeverLoadedFromTheCurrentFolder) {
+    fs::create_directories(file("program"));
+    fs::copy_file(EMATCFG, file("program/ematcfg"));
+    fs::create_directories(file("current"));
+    fs::copy_file(LOAD_MARK_LIBRARY, file("current/libVelquin.so"));
+    fs::create_directories(file("libraries"));
+    const auto status = [this](const std::string& libraryPath) {
+        return testsupport::run({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" status",
+                                 path("current"), path("program/ematcfg")},
+                                {{"LD_LIBRARY_PATH", libraryPath},
+                                 {"LOAD_MARK", path("loaded")},
+                                 {"VELQUIN_SIM_HOME", path("sim")},
+                                 {"VELQUIN_DEVICE_EVENTS", path("events")},
+                                 {"LC_ALL", "C.UTF-8"}});
+    };
+    for (const std::string& libraryPath :
+         {std::string(":") + path("libraries"), path("libraries") + ":", std::string("."),
+          std::string("current"), path("libraries") + "::/nonexistent", std::string()}) {
+        const ProcessResult result = status(libraryPath);
+        EXPECT_EQ(result.exitCode, 3) << libraryPath << "\n" << result.out << result.err;
+        EXPECT_FALSE(fs::exists(file("loaded")))
+            << "loaded from the current folder with \"" << libraryPath << "\"";
+        EXPECT_NE(result.out.find(path("program/libVelquin.so") + ": not found"), std::string::npos)
+            << result.out;
+        EXPECT_EQ(result.out.find(" libVelquin.so"), std::string::npos) << result.out;
+        fs::remove(file("loaded"));
+    }
+
+    // An absolute folder of LD_LIBRARY_PATH is searched, after the program's.
+    fs::copy_file(VELQUIN_SIM_LIBRARY, file("libraries/libVelquin.so"));
+    const ProcessResult found = status(":" + path("libraries"));
+    EXPECT_EQ(found.exitCode, 0) << found.out << found.err;
+    EXPECT_NE(found.out.find("link library: " + path("libraries/libVelquin.so")), std::string::npos)
+        << found.out;
+    EXPECT_FALSE(fs::exists(file("loaded")));
+}
+
+} // namespace
