@@ -82,3 +82,18 @@ TableKind KindFor(const ParsedArguments& args, const std::string& file) {
     }
     return *ofFile;
 }
+
+std::string NumberList(const std::vector<std::uint16_t>& numbers) {
+    std::string list;
+    for (const std::uint16_t n : numbers) {
+        list += (list.empty() ? "" : ", ") + std::to_string(n);
+    }
+    return list;
+}
+
+void WarnIfNotIdentified(TCommand& command, const TUsbConnection& connection) {
+    if (connection.USBDeviceState().Connected == 1 && !connection.IdentifyAnswered()) {
+        command.err() << "warning: the gauge did not answer its identify command: the configs "
+                         "versions are unknown\n";
+    }
+}

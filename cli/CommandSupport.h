@@ -50,6 +50,7 @@ class TDeviceSession {
 public:
     explicit TDeviceSession(TCommand& command);
     TSession& session() { return session_; }
+    TerminalTransferUi& ui() { return ui_; }
     // Opens the gauge; a gauge that cannot take a transfer ends the command
     // with exit code 3. From here on Ctrl-C stops between two records.
     void open();
@@ -61,6 +62,10 @@ private:
 };
 
 std::string VersionsText(const TConfigsVersions& versions);
+// "3, 7, 12".
+std::string NumberList(const std::vector<std::uint16_t>& numbers);
+// The warning, on stderr, that the gauge did not answer its identify command.
+void WarnIfNotIdentified(TCommand& command, const TUsbConnection& connection);
 // The kind --kind names, else the one the file's extension tells.
 TableKind KindFor(const ParsedArguments& args, const std::string& file);
 // "1, 4, 7", the numbers of the records whose mark is `marked`; "none".

@@ -20,6 +20,7 @@ int RunStatus(TCommand& command, const ParsedArguments&) {
     if (state.Connected == 1) {
         out << "configs versions: " << VersionsText(state) << "\n";
     }
+    WarnIfNotIdentified(command, connection);
     return state.Connected == 1 ? ExitSuccess : ExitDevice;
 }
 
@@ -34,8 +35,15 @@ int RunReceive(TCommand& command, const ParsedArguments& args) {
         TDeviceSession device(command);
         device.open();
         TSession& session = device.session();
+        WarnIfNotIdentified(command, session.Connection());
         if (const TOutcome received = session.Receive<Table>(); !received) {
             throw CommandFailure{ExitDevice, command.boxText(received)};
+        }
+        if (const auto& repaired = device.ui().Repaired(); !repaired.empty()) {
+            command.err() << "warning: the gauge held values out of range in records "
+                          << NumberList(repaired)
+                          << "; they were replaced by their defaults, which a later send "
+                             "writes back\n";
         }
         try {
             session.Save<Table>(out);
@@ -78,6 +86,10 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
                                                      "\nnot sent: " + MarkedList(records, true)};
             }
             out << "sent records: " << marked << "\n";
+            if (const auto& declined = device.ui().Declined(); !declined.empty()) {
+                command.err() << "warning: the gauge declined the data of records "
+                              << NumberList(declined) << "\n";
+            }
         } catch (const TransferInterrupted&) {
             throw CommandFailure{ExitInterrupted,
                                  "interrupted; not sent: " + MarkedList(records, true)};

@@ -10,6 +10,9 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 extern "C" void onInterrupt(int) {
     interruptRequested = 1;
+#ifdef _WIN32
+    std::signal(SIGINT, onInterrupt); // the C runtime resets it at every delivery
+#endif
 }
 
 } // namespace
@@ -18,10 +21,15 @@ TerminalTransferUi::TerminalTransferUi(std::FILE* out, bool terminal, bool fakeC
     : out_(out), terminal_(terminal), fakeClock_(fakeClock) {}
 
 void TerminalTransferUi::CatchInterrupt() {
+#ifdef _WIN32
+    // The console's Ctrl-C reaches the C runtime's SIGINT on its own thread.
+    std::signal(SIGINT, onInterrupt);
+#else
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 bool TerminalTransferUi::Interrupted() {

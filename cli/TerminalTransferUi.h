@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Thrown between two records once the operator has pressed Ctrl-C.
 class TransferInterrupted : public std::runtime_error {
@@ -27,6 +28,12 @@ public:
     void EndBusyCursor() override {}
     void ProcessPendingEvents() override;
     void Wait(int milliseconds) override;
+    void RecordRepaired(std::uint16_t number) override { repaired_.push_back(number); }
+    void RecordDeclined(std::uint16_t number) override { declined_.push_back(number); }
+
+    // The records the gauge held out of range, and those whose data it declined.
+    const std::vector<std::uint16_t>& Repaired() const { return repaired_; }
+    const std::vector<std::uint16_t>& Declined() const { return declined_; }
 
     // Routes Ctrl-C to a flag that ProcessPendingEvents looks at.
     static void CatchInterrupt();
@@ -40,4 +47,6 @@ private:
     bool fakeClock_;
     std::string caption_;
     bool shown_ = false;
+    std::vector<std::uint16_t> repaired_;
+    std::vector<std::uint16_t> declined_;
 };

@@ -9,11 +9,23 @@
 
 // The gauge's USB link library and its six entry points. Every argument is a
 // 32-bit value or a buffer address; the buffer calls answer one result byte.
-using TInitUSB = std::uint8_t (*)();
-using TCloseUSB = std::uint8_t (*)();
-using TServiceBufferCall = std::uint8_t (*)(std::uint8_t* serviceBuffer);
-using TBulkBufferCall = std::uint8_t (*)(std::uint8_t* bulkBuffer, std::int32_t highestIndex,
-                                         std::int32_t length, std::int32_t zero);
+//
+// On Windows all six are __stdcall, the convention a Windows DLL of the link
+// library's kind declares (WINAPI): the callee removes its arguments, so a
+// wrong declaration corrupts the 32-bit program's stack on the first call.
+// 64-bit Windows has one convention only, where the keyword changes nothing.
+// Elsewhere the system's C convention.
+#ifdef _WIN32
+#define LINK_LIBRARY_CALL __stdcall
+#else
+#define LINK_LIBRARY_CALL
+#endif
+using TInitUSB = std::uint8_t(LINK_LIBRARY_CALL*)();
+using TCloseUSB = std::uint8_t(LINK_LIBRARY_CALL*)();
+using TServiceBufferCall = std::uint8_t(LINK_LIBRARY_CALL*)(std::uint8_t* serviceBuffer);
+using TBulkBufferCall = std::uint8_t(LINK_LIBRARY_CALL*)(std::uint8_t* bulkBuffer,
+                                                         std::int32_t highestIndex,
+                                                         std::int32_t length, std::int32_t zero);
 
 // The link library's file name on this system.
 extern const char* const LinkLibraryFileName;
@@ -29,8 +41,8 @@ struct TLinkLibrarySearch {
 // installation prefix: the link library is placed there.
 extern const char* const PrivateLibraryFolder;
 
-// The program's folder first, then PrivateLibraryFolder under the folder
-// above it, then the system's search; never the current folder.
+// The program's folder first, then (not on Windows) PrivateLibraryFolder
+// under the folder above it, then the system's search; never the current folder.
 TLinkLibrarySearch DefaultLinkLibrarySearch();
 
 class TLinkLibrary {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // What the transfers need from the user interface, and nothing more. The
@@ -21,4 +22,10 @@ public:
     virtual void ProcessPendingEvents() = 0;
     // Blocks for `milliseconds`; the gauge needs the pause after each write.
     virtual void Wait(int milliseconds) = 0;
+
+    // What the gauge did not do, for a front end that tells the operator:
+    // a received record whose values were out of range and was replaced by
+    // its defaults, and a written record whose data the gauge declined.
+    virtual void RecordRepaired(std::uint16_t /*number*/) {}
+    virtual void RecordDeclined(std::uint16_t /*number*/) {}
 };

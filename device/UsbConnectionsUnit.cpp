@@ -82,9 +82,11 @@ bool TUsbConnection::IdentifyUSBDevice() {
     ScopeExit idle([this] { state_.Busy = 0; });
     // Only the command byte is set: bytes 1 and 2 go out as the last exchange left them.
     serviceBuffer_[0] = IdentifyCommand;
-    // The identify reply is taken as it comes; its result codes are not judged.
-    library_.SendServiceBuffer(serviceBuffer_.data());
-    library_.CheckServiceBuffer(serviceBuffer_.data());
+    // The identify reply is taken as it comes; its result codes are not
+    // judged, only kept so that a front end can say the versions are unknown.
+    const std::uint8_t sent = library_.SendServiceBuffer(serviceBuffer_.data());
+    const std::uint8_t checked = library_.CheckServiceBuffer(serviceBuffer_.data());
+    identifyAnswered_ = isSuccess(sent) && isSuccess(checked);
     state_.ConfigsMajorVersion = serviceBuffer_[1];
     state_.ConfigsMinorVersion = serviceBuffer_[2];
     state_.ConfigsLocalVersion = serviceBuffer_[3];
@@ -140,6 +142,7 @@ bool TUsbConnection::readRecord(Record& record, std::uint16_t number, std::uint8
     // A received record with any value out of range is replaced whole.
     if (!record.CheckParameters()) {
         record.SetDefaults();
+        ui_.RecordRepaired(number);
     }
     return true;
 }
@@ -167,8 +170,9 @@ bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint
         return false;
     }
     // Any other reply means the gauge does not want the data; the write still counts as done.
-    if (serviceBuffer_[0] == TakesDataReply &&
-        !CheckUSBResult(library_.SendBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
+    if (serviceBuffer_[0] != TakesDataReply) {
+        ui_.RecordDeclined(number);
+    } else if (!CheckUSBResult(library_.SendBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
         return false;
     }
     ui_.Wait(WritePauseMilliseconds);

@@ -89,6 +89,9 @@ public:
 
     // Whether the receive and send commands may start: a gauge open and idle.
     bool ReadyForTransfer() const;
+    // Whether the gauge answered the identify command of the last open; the
+    // configs versions are unknown when it did not.
+    bool IdentifyAnswered() const { return identifyAnswered_; }
     // Why the link library could not be used at the last open, or empty.
     const std::string& LinkLibraryError() const { return library_.Error(); }
     std::string LinkLibraryPath() const { return library_.Path(); }
@@ -121,6 +124,7 @@ private:
     TLinkLibrary library_;
     TUSBDeviceState state_;
     std::array<std::uint8_t, ServiceBufferSize> serviceBuffer_{};
+    bool identifyAnswered_ = false;
 };
 
 // The device name that SetDeviceName gives a device type.

@@ -52,7 +52,14 @@ bool isUtf8Character(std::string_view character) {
 
 #ifdef _WIN32
 
+// 0x98 is undefined in Windows-1251; Windows maps it to the C1 control
+// U+0098, which no name holds. Left out both ways, as iconv does.
+constexpr std::uint8_t undefinedByte = 0x98;
+
 std::string convertByte(std::uint8_t byte) {
+    if (byte == undefinedByte) {
+        return {};
+    }
     const char in = static_cast<char>(byte);
     wchar_t wide[2] = {};
     if (MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &in, 1, wide, 2) != 1) {
@@ -63,7 +70,9 @@ std::string convertByte(std::uint8_t byte) {
     return std::string(out, n > 0 ? n : 0);
 }
 
-// Converts one UTF-8 character; empty optional text and false when the code page lacks it.
+// Converts one UTF-8 character; false when the code page lacks it. With
+// WC_NO_BEST_FIT_CHARS and the used-default check, a character without its
+// own byte is reported instead of becoming '?' or a look-alike.
 bool convertCharacterToCp1251(std::string_view character, char& out) {
     wchar_t wide[4] = {};
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, character.data(),
@@ -74,7 +83,7 @@ bool convertCharacterToCp1251(std::string_view character, char& out) {
     BOOL usedDefault = FALSE;
     const int m =
         WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, 1, &out, 1, nullptr, &usedDefault);
-    return m == 1 && !usedDefault;
+    return m == 1 && !usedDefault && static_cast<std::uint8_t>(out) != undefinedByte;
 }
 
 #else

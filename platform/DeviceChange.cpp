@@ -42,14 +42,15 @@ std::string DeviceChangeFolder() {
 #ifdef _WIN32
 
 DeviceChangeListener::DeviceChangeListener(const std::string&) {
-    error_ = "device changes come from the window system";
+    error_ = "device-change events come from the window system on Windows; no listener is opened";
 }
 DeviceChangeListener::~DeviceChangeListener() = default;
 std::vector<DeviceChange> DeviceChangeListener::ReadPending() {
     return {};
 }
 DeviceChangeSent SendDeviceChange(DeviceChange, const std::string&) {
-    return {0, "device changes come from the window system"};
+    return {0, "sending device-change events is not available on Windows: the window system "
+               "sends them when a device is plugged in or out"};
 }
 
 #else

@@ -13,17 +13,36 @@ namespace platform {
 
 #ifdef _WIN32
 
-char DecimalSeparatorOfLocale(const std::string&) {
+namespace {
+
+// The decimal separator of a Windows locale (null: the user's default).
+// Only a single-byte ASCII separator can be typed into the value cells.
+char separatorOf(const wchar_t* locale) {
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(locale, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] > 0 &&
+        separator[0] < 128 && separator[1] == 0) {
+        return static_cast<char>(separator[0]);
+    }
     return '.';
+}
+
+} // namespace
+
+char DecimalSeparatorOfLocale(const std::string& localeName) {
+    // Locale names are ASCII ("ru-RU"); anything else names no locale.
+    std::wstring name;
+    for (const char c : localeName) {
+        if (static_cast<unsigned char>(c) >= 128) {
+            return '.';
+        }
+        name += static_cast<wchar_t>(c);
+    }
+    return name.empty() ? '.' : separatorOf(name.c_str());
 }
 
 TFormatSettings ReadUserFormatSettings() {
     TFormatSettings settings;
-    wchar_t separator[8] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 &&
-        separator[0] > 0 && separator[0] < 128 && separator[1] == 0) {
-        settings.DecimalSeparator = static_cast<char>(separator[0]);
-    }
+    settings.DecimalSeparator = separatorOf(LOCALE_NAME_USER_DEFAULT);
     return settings;
 }
 

@@ -11,8 +11,8 @@ namespace platform {
 // Falls back to the point when the locale is unknown to the system.
 TFormatSettings ReadUserFormatSettings();
 
-// The decimal separator of the named POSIX locale ("ru_RU.UTF-8"), or the
-// point when the system does not know it.
+// The decimal separator of the named locale (POSIX: "ru_RU.UTF-8", Windows:
+// "ru-RU"), or the point when the system does not know it.
 char DecimalSeparatorOfLocale(const std::string& localeName);
 
 } // namespace platform

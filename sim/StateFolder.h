@@ -9,8 +9,9 @@
 namespace sim {
 
 // Where the simulated gauge keeps its memory: $VELQUIN_SIM_HOME if set, else
-// $XDG_STATE_HOME/velquin-sim, else ~/.local/state/velquin-sim. Empty when
-// none of them can be made out.
+// $XDG_STATE_HOME/velquin-sim, else ~/.local/state/velquin-sim; on Windows
+// %VELQUIN_SIM_HOME% else %LOCALAPPDATA%\velquin-sim. Empty when none of
+// them can be made out.
 std::string StateFolderPath();
 
 struct LoadedState {
@@ -50,8 +51,8 @@ private:
     std::string path_;
 };
 
-// Holds the state folder's lock for as long as it lives: flock() on the
-// folder's lock file, shared by the library and the control tool.
+// Holds the state folder's lock for as long as it lives: flock() (on Windows
+// LockFileEx) on the folder's lock file, shared by the library and the control tool.
 class StateLock {
 public:
     explicit StateLock(const StateFolder& folder);

@@ -29,31 +29,33 @@ template <typename Call> uint8_t guarded(const char* function, uint8_t failed, C
 
 extern "C" {
 
-uint8_t InitUSB(void) {
+uint8_t VELQUIN_CALL InitUSB(void) {
     return guarded("InitUSB", 0, [] { return gauge().InitUSB(); });
 }
 
-uint8_t CloseUSB(void) {
+uint8_t VELQUIN_CALL CloseUSB(void) {
     return guarded("CloseUSB", sim::InternalFault, [] { return gauge().CloseUSB(); });
 }
 
-uint8_t SendServiceBuffer(uint8_t* serviceBuffer) {
+uint8_t VELQUIN_CALL SendServiceBuffer(uint8_t* serviceBuffer) {
     return guarded("SendServiceBuffer", sim::InternalFault,
                    [=] { return gauge().SendServiceBuffer(serviceBuffer); });
 }
 
-uint8_t CheckServiceBuffer(uint8_t* serviceBuffer) {
+uint8_t VELQUIN_CALL CheckServiceBuffer(uint8_t* serviceBuffer) {
     return guarded("CheckServiceBuffer", sim::InternalFault,
                    [=] { return gauge().CheckServiceBuffer(serviceBuffer); });
 }
 
 // The fourth argument is always 0 and carries nothing; anything else is refused.
-uint8_t CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length, int32_t zero) {
+uint8_t VELQUIN_CALL CheckBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
+                                     int32_t zero) {
     return guarded("CheckBulkBuffer", sim::InternalFault,
                    [=] { return gauge().CheckBulkBuffer(bulkBuffer, highestIndex, length, zero); });
 }
 
-uint8_t SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length, int32_t zero) {
+uint8_t VELQUIN_CALL SendBulkBuffer(uint8_t* bulkBuffer, int32_t highestIndex, int32_t length,
+                                    int32_t zero) {
     return guarded("SendBulkBuffer", sim::InternalFault,
                    [=] { return gauge().SendBulkBuffer(bulkBuffer, highestIndex, length, zero); });
 }

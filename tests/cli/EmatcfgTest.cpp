@@ -1,3 +1,4 @@
+#include "device/LinkLibrary.h"
 #include "tests/support/Lines.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/SimulatedGaugeHome.h"
@@ -99,15 +100,17 @@ TEST_F(EmatcfgTest, StatusTellsWhatTheWindowsStatusBarShows) {
     const ProcessResult attached = ematcfg({"status"});
     EXPECT_EQ(attached.exitCode, 0) << attached.err;
     EXPECT_EQ(testsupport::Lines(attached.out).front(), "USB:EMAT Thickness Gauge 2.5");
-    EXPECT_TRUE(has(attached.out, "libVelquin.so"));
+    EXPECT_TRUE(has(attached.out, LinkLibraryFileName)) << attached.out;
 
     sim("detach");
     const ProcessResult detached = ematcfg({"status"});
     EXPECT_EQ(detached.exitCode, 3);
     EXPECT_EQ(testsupport::Lines(detached.out).front(), "USB:no USB device");
+#ifndef _WIN32 // Windows takes the language from the user's settings, not the environment
     const ProcessResult russian = ematcfg({"status"}, {{"LC_ALL", "ru_RU.UTF-8"}});
     EXPECT_EQ(russian.exitCode, 3);
     EXPECT_EQ(testsupport::Lines(russian.out).front(), "USB:прибор не подключен");
+#endif
 }
 
 TEST_F(EmatcfgTest, ReceiveSavesTheGaugesTableWithItsVersions) {
@@ -430,13 +433,18 @@ TEST_F(EmatcfgTest, ASendThatFailsSaysWhatWasNotSent) {
         << failed.err;
     EXPECT_TRUE(has(failed.err, "not sent: 18, 19, 20")) << failed.err;
 
+#ifndef _WIN32 // Windows takes the language from the user's settings, not the environment
     const ProcessResult russian = ematcfg({"send", path("p.ecf")}, {{"LC_ALL", "ru_RU.UTF-8"}});
     EXPECT_EQ(russian.exitCode, 3);
     EXPECT_TRUE(
         has(russian.err, "Ошибка отправки данных: Ошибка установки настроек ЭМАП в прибор!"))
         << russian.err;
+#endif
 }
 
+#ifndef _WIN32
+// POSIX only: a shell sends SIGINT. On Windows Ctrl-C comes from the console,
+// which a test cannot press.
 TEST_F(EmatcfgTest, CtrlCStopsBetweenTwoRecords) {
     ASSERT_EQ(ematcfg({"receive", "emat", "-o", path("p.ecf")}).exitCode, 0);
     sim("set latency 40");
@@ -455,5 +463,6 @@ TEST_F(EmatcfgTest, CtrlCStopsBetweenTwoRecords) {
     EXPECT_LT(started, 20);
     EXPECT_EQ(traced("SendBulkBuffer 23"), started);
 }
+#endif
 
 } // namespace

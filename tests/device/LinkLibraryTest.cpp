@@ -1,7 +1,13 @@
 #include "SimulatedGauge.h"
 
+#include "tests/support/Environment.h"
+
 #include <cstdlib>
 #include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -39,11 +45,11 @@ TEST_F(LinkLibrarySearchTest, MissingAtTheFirstOpenAndPresentAtTheNext) {
 TEST_F(LinkLibrarySearchTest, ALibraryLackingAFunctionIsNeverCalled) {
     fs::copy_file(PARTIAL_LINK_LIBRARY, folder / LinkLibraryFileName);
     const fs::path mark = home / "calls";
-    ::setenv("PARTIAL_LINK_LIBRARY_MARK", mark.c_str(), 1);
+    testsupport::SetEnvironment("PARTIAL_LINK_LIBRARY_MARK", mark.string());
     TUsbConnection connection(ui, programFolderOnly());
     connection.OpenUSBDevice();
     connection.OpenUSBDevice();
-    ::unsetenv("PARTIAL_LINK_LIBRARY_MARK");
+    testsupport::UnsetEnvironment("PARTIAL_LINK_LIBRARY_MARK");
     EXPECT_EQ(connection.USBDeviceState().Connected, 0);
     EXPECT_EQ(connection.USBDeviceState().DeviceType, 0);
     EXPECT_FALSE(fs::exists(mark)) << "a function of the incomplete library was called";
@@ -69,12 +75,27 @@ TEST_F(LinkLibrarySearchTest, TheCurrentFolderIsNotSearched) {
     EXPECT_FALSE(connection.LinkLibraryError().empty());
 }
 
+fs::path runningProgram() {
+#ifdef _WIN32
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+#else
+    return fs::canonical("/proc/self/exe");
+#endif
+}
+
 TEST(DefaultSearchTest, LooksBesideTheProgramFirstThenInItsPrivateLibraryFolder) {
     const TLinkLibrarySearch search = DefaultLinkLibrarySearch();
-    const fs::path program = fs::canonical("/proc/self/exe").parent_path();
+    const fs::path program = runningProgram().parent_path();
+    ASSERT_FALSE(search.folders.empty());
+    EXPECT_EQ(fs::path(search.folders.front()), program);
+#ifdef _WIN32
+    EXPECT_EQ(search.folders.size(), 1u);
+#else
     ASSERT_EQ(search.folders.size(), 2u);
-    EXPECT_EQ(fs::path(search.folders[0]), program);
     EXPECT_EQ(fs::path(search.folders[1]), program.parent_path() / "lib" / "emat-manager");
+#endif
     EXPECT_TRUE(search.systemSearch);
 }
 

@@ -1,8 +1,10 @@
 #include "files/ConfigFileError.h"
 #include "files/ConfigFiles.h"
 #include "model/RangeError.h"
-#include "support/AsUnprivileged.h"
 #include "support/TemporaryFolder.h"
+#ifndef _WIN32
+#include "support/AsUnprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,9 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -41,8 +45,8 @@ TEST_F(ConfigFilesOnDiskTest, ASavedTableLoadsBackAndSavingChangesNoFlag) {
     TMaterialConfigs material;
     material[0].Velocity = 5900;
     const TConfigsVersions versions{2, 1, 17};
-    SaveEMATConfigsToFile(ecf_, emat, versions);
-    SaveMaterialConfigsToFile(mcf_, material, versions);
+    SaveEMATConfigsToFile(ecf_.string(), emat, versions);
+    SaveMaterialConfigsToFile(mcf_.string(), material, versions);
 
     TEMATConfigs expected = emat;
     EXPECT_EQ(readFile(ecf_), EMATConfigsFileText(expected, versions));
@@ -54,10 +58,10 @@ TEST_F(ConfigFilesOnDiskTest, ASavedTableLoadsBackAndSavingChangesNoFlag) {
     TEMATConfigs ematRead;
     TMaterialConfigs materialRead;
     TConfigsVersions versionsRead;
-    ASSERT_TRUE(LoadEMATConfigsFromFile(ecf_, ematRead, versionsRead));
+    ASSERT_TRUE(LoadEMATConfigsFromFile(ecf_.string(), ematRead, versionsRead));
     EXPECT_EQ(versionsRead, versions);
     versionsRead = {};
-    ASSERT_TRUE(LoadMaterialConfigsFromFile(mcf_, materialRead, versionsRead));
+    ASSERT_TRUE(LoadMaterialConfigsFromFile(mcf_.string(), materialRead, versionsRead));
     EXPECT_EQ(versionsRead, versions);
     EXPECT_EQ(ematRead[4].Name, "AB      ");
     EXPECT_EQ(materialRead[0].Velocity, 5900);
@@ -69,7 +73,7 @@ TEST_F(ConfigFilesOnDiskTest, AFileThatCannotBeOpenedChangesNothing) {
     table[0].Name = "KEEP";
     TConfigsVersions versions{1, 2, 3};
     try {
-        LoadEMATConfigsFromFile(ecf_, table, versions);
+        LoadEMATConfigsFromFile(ecf_.string(), table, versions);
         FAIL() << "a missing file loaded";
     } catch (const ConfigFileError& error) {
         EXPECT_EQ(error.what(), ecf_.string() + ": cannot be opened: No such file or directory");
@@ -80,17 +84,19 @@ TEST_F(ConfigFilesOnDiskTest, AFileThatCannotBeOpenedChangesNothing) {
 
 TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     TEMATConfigs table;
-    SaveEMATConfigsToFile(ecf_, table, {9, 9, 9});
+    SaveEMATConfigsToFile(ecf_.string(), table, {9, 9, 9});
     const std::string old = readFile(ecf_);
     table[0].Name = "NEW";
 
-    // Into a folder the operator may not write, though the file itself is
-    // open to all.
+#ifndef _WIN32
+    // POSIX only: into a folder the operator may not write, though the file
+    // itself is open to all (permission bits, and a child without root's
+    // rights). SafeFileWindowsTest covers a file that may not be written.
     ::chmod(ecf_.c_str(), 0666);
     ::chmod(folder_.path().c_str(), 0555);
     const auto outcome = testsupport::AsUnprivileged([&] {
         try {
-            SaveEMATConfigsToFile(ecf_, table, {});
+            SaveEMATConfigsToFile(ecf_.string(), table, {});
             return std::pair{true, std::string()};
         } catch (const ConfigFileError& error) {
             return std::pair{false, std::string(error.what())};
@@ -102,12 +108,13 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(outcome.text, ecf_.string() +
                                 ": cannot be saved: no temporary file can be made beside it: "
                                 "Permission denied");
+#endif
 
     // Onto a folder.
     const fs::path folder = folder_.path() / "folder.ecf";
     fs::create_directory(folder);
     try {
-        SaveEMATConfigsToFile(folder, table, {});
+        SaveEMATConfigsToFile(folder.string(), table, {});
         ADD_FAILURE() << "saved onto a folder";
     } catch (const ConfigFileError& error) {
         EXPECT_EQ(error.FileName(), folder.string());
@@ -117,7 +124,7 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
 
     // A value that cannot be written stops the save before the disk is touched.
     table[19].StartGain = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(SaveEMATConfigsToFile(ecf_, table, {}), RangeError);
+    EXPECT_THROW(SaveEMATConfigsToFile(ecf_.string(), table, {}), RangeError);
 
     EXPECT_EQ(readFile(ecf_), old);
     EXPECT_EQ(entriesIn(folder_.path()), 2u);

@@ -107,7 +107,11 @@ TEST_F(TextFileReaderOnDiskTest, AFileThatCannotBeOpenedOrReadIsAnError) {
         const char* message;
     } cases[] = {
         {folder_ / "missing.ecf", ": cannot be opened: No such file or directory"},
+#ifdef _WIN32
+        {folder_, ": cannot be opened: Permission denied"}, // the C runtime's word for it
+#else
         {folder_, ": cannot be read: Is a directory"},
+#endif
     };
     for (const auto& c : cases) {
         try {

@@ -8,6 +8,10 @@
 #include <locale.h>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 TEST(Cp1251TextTest, RussianNamesBothWays) {
@@ -47,6 +51,11 @@ TEST(Cp1251TextTest, ACharacterTheCodePageCannotHoldIsReportedNotReplaced) {
     const auto chinese = platform::Utf8ToCp1251("钢");
     EXPECT_FALSE(chinese.ok);
 
+    // U+0098, the control character Windows maps the undefined byte 0x98 to.
+    const auto control = platform::Utf8ToCp1251("A\xC2\x98");
+    EXPECT_FALSE(control.ok);
+    EXPECT_EQ(control.text, "A");
+
     const auto broken = platform::Utf8ToCp1251("AB\xFF");
     EXPECT_FALSE(broken.ok);
     EXPECT_NE(broken.error.find("not UTF-8"), std::string::npos) << broken.error;
@@ -55,10 +64,22 @@ TEST(Cp1251TextTest, ACharacterTheCodePageCannotHoldIsReportedNotReplaced) {
 // The model's case table agrees with the system's Unicode case mapping for
 // every byte of the code page.
 TEST(Cp1251TextTest, TheModelsCaseTableAgreesWithTheSystem) {
+#ifdef _WIN32
+    // Windows' own case mapping, the same in every locale.
+    const auto mapped = [](wchar_t c, DWORD how) {
+        wchar_t out = c;
+        LCMapStringEx(LOCALE_NAME_INVARIANT, how, &c, 1, &out, 1, nullptr, nullptr, 0);
+        return out;
+    };
+    const auto towupper_l = [&](wchar_t c, int) { return mapped(c, LCMAP_UPPERCASE); };
+    const auto towlower_l = [&](wchar_t c, int) { return mapped(c, LCMAP_LOWERCASE); };
+    const int utf8 = 0;
+#else
     locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     if (utf8 == static_cast<locale_t>(0)) {
         GTEST_SKIP() << "no C.UTF-8 locale on this system";
     }
+#endif
     int letters = 0;
     for (int byte = 1; byte < 256; ++byte) {
         const std::string one(1, static_cast<char>(byte));
@@ -101,7 +122,9 @@ TEST(Cp1251TextTest, TheModelsCaseTableAgreesWithTheSystem) {
         EXPECT_EQ(AnsiLowerCase(one), expectedLower) << "byte " << byte;
         letters += upper != lower ? 1 : 0;
     }
+#ifndef _WIN32
     freelocale(utf8);
+#endif
     EXPECT_GT(letters, 100); // the system really knew the Cyrillic letters
 }
 

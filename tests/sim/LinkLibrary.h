@@ -1,7 +1,10 @@
 #pragma once
 
+#include "sim/Velquin.h"
+
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace simtest {
@@ -9,8 +12,9 @@ namespace simtest {
 using ServiceBlock = std::array<std::uint8_t, 8>;
 using BulkBlock = std::array<std::uint8_t, 257>;
 
-// libVelquin.so opened with dlopen and its six functions looked up by name,
-// as the program does.
+// The link library opened with dlopen (LoadLibraryW on Windows) and its six
+// functions looked up by name, as the program does, in the library's own
+// calling convention.
 class LinkLibrary {
 public:
     explicit LinkLibrary(const std::string& path);
@@ -18,14 +22,18 @@ public:
     LinkLibrary(const LinkLibrary&) = delete;
     LinkLibrary& operator=(const LinkLibrary&) = delete;
 
-    std::uint8_t (*InitUSB)() = nullptr;
-    std::uint8_t (*CloseUSB)() = nullptr;
-    std::uint8_t (*SendServiceBuffer)(std::uint8_t*) = nullptr;
-    std::uint8_t (*CheckServiceBuffer)(std::uint8_t*) = nullptr;
-    std::uint8_t (*CheckBulkBuffer)(std::uint8_t*, std::int32_t, std::int32_t,
-                                    std::int32_t) = nullptr;
-    std::uint8_t (*SendBulkBuffer)(std::uint8_t*, std::int32_t, std::int32_t,
-                                   std::int32_t) = nullptr;
+    std::uint8_t(VELQUIN_CALL* InitUSB)() = nullptr;
+    std::uint8_t(VELQUIN_CALL* CloseUSB)() = nullptr;
+    std::uint8_t(VELQUIN_CALL* SendServiceBuffer)(std::uint8_t*) = nullptr;
+    std::uint8_t(VELQUIN_CALL* CheckServiceBuffer)(std::uint8_t*) = nullptr;
+    std::uint8_t(VELQUIN_CALL* CheckBulkBuffer)(std::uint8_t*, std::int32_t, std::int32_t,
+                                                std::int32_t) = nullptr;
+    std::uint8_t(VELQUIN_CALL* SendBulkBuffer)(std::uint8_t*, std::int32_t, std::int32_t,
+                                               std::int32_t) = nullptr;
+
+    // The names in the library's export table (Windows only: elsewhere nm
+    // reads them from the file).
+    std::set<std::string> ExportedNames() const;
 
 private:
     void* handle_ = nullptr;

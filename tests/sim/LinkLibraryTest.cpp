@@ -12,6 +12,10 @@ using LinkLibraryTest = SimFixture;
 constexpr std::uint8_t identify = 18;
 
 TEST_F(LinkLibraryTest, ExportsExactlyTheSixFunctions) {
+#ifdef _WIN32
+    // Undecorated, also on 32-bit Windows where the symbols are InitUSB@0 etc.
+    const std::set<std::string> exported = Library().ExportedNames();
+#else
     const auto nm = testsupport::run({EMAT_NM, "-D", "--defined-only", VELQUIN_LIBRARY});
     ASSERT_EQ(nm.exitCode, 0) << nm.err;
     std::set<std::string> exported;
@@ -19,6 +23,7 @@ TEST_F(LinkLibraryTest, ExportsExactlyTheSixFunctions) {
     for (std::string address, kind, name; lines >> address >> kind >> name;) {
         exported.insert(name);
     }
+#endif
     EXPECT_EQ(exported,
               (std::set<std::string>{"InitUSB", "CloseUSB", "SendServiceBuffer",
                                      "CheckServiceBuffer", "CheckBulkBuffer", "SendBulkBuffer"}));

@@ -5,16 +5,38 @@
 #include <sstream>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace simtest {
 namespace {
 
 using StateSafetyTest = SimFixture;
 
 std::string FileText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // Read as the library and the tool read it, letting a writer replace the
+    // file meanwhile; a C runtime stream would hold the name against that.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string text;
+    if (file != INVALID_HANDLE_VALUE) {
+        char chunk[8192];
+        DWORD n = 0;
+        while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) != 0 && n > 0) {
+            text.append(chunk, n);
+        }
+        CloseHandle(file);
+    }
+    return text;
+#else
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+#endif
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {

@@ -13,7 +13,8 @@ struct ProcessResult {
 };
 
 // Runs argv[0] (searched in PATH when it has no slash) with this process's
-// environment plus `extraEnv`, stdin from /dev/null, and waits for it.
+// environment plus `extraEnv`, stdin from /dev/null (NUL on Windows), and
+// waits for it.
 // Throws when the program cannot be started.
 ProcessResult run(const std::vector<std::string>& argv,
                   const std::map<std::string, std::string>& extraEnv = {});

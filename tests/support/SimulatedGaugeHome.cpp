@@ -1,23 +1,40 @@
 #include "tests/support/SimulatedGaugeHome.h"
 
+#include "tests/support/Environment.h"
 #include "tests/support/Lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace testsupport {
 
 SimulatedGaugeHome::SimulatedGaugeHome() {
+#ifdef _WIN32
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("emat-gauge-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            folder_ = candidate;
+        }
+    }
+    if (folder_.empty()) {
+        throw std::runtime_error("no temporary folder in " +
+                                 std::filesystem::temp_directory_path().string());
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "emat-gauge-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("no temporary folder in " + pattern);
     }
     folder_ = pattern;
+#endif
     for (const auto& [name, value] : Environment()) {
-        ::setenv(name.c_str(), value.c_str(), 1);
+        SetEnvironment(name, value);
     }
 }
 

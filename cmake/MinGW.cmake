@@ -1,0 +1,28 @@
+# Cross build for Windows with Debian's mingw-w64 (the POSIX-threads flavour,
+# which std::thread needs). Included by the toolchain file of each
+# architecture after it has set EMAT_MINGW_TRIPLE and CMAKE_SYSTEM_PROCESSOR.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${EMAT_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${EMAT_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${EMAT_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${EMAT_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The C and C++ runtimes and winpthread are linked in, so the programs and
+# Velquin.dll need no mingw DLL beside them on the operator's machine.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+
+# Test programs and gtest discovery run under Wine on this machine, with the
+# loader of the program's own width (Debian keeps both in /usr/lib/wine; the
+# `wine` wrapper would pick the 32-bit one whenever it is installed).
+find_program(EMAT_WINE NAMES ${EMAT_WINE_LOADER} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(EMAT_WINE NAMES ${EMAT_WINE_LOADER})
+if(EMAT_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${EMAT_WINE})
+endif()
