@@ -13,11 +13,13 @@ const char* const PrivateLibraryFolder = "lib/emat-manager";
 TLinkLibrarySearch DefaultLinkLibrarySearch() {
     TLinkLibrarySearch search;
     if (const std::string folder = platform::ExecutableFolder(); !folder.empty()) {
-        // Beside the program in a build tree; the program's own library
-        // folder once installed (/usr/bin/ematcfg: /usr/lib/emat-manager).
+        // Beside the program in a build tree (and on Windows); the program's
+        // own library folder once installed (/usr/bin: /usr/lib/emat-manager).
         search.folders.push_back(folder);
+#ifndef _WIN32
         search.folders.push_back(
             (std::filesystem::path(folder).parent_path() / PrivateLibraryFolder).string());
+#endif
     }
     search.systemSearch = true;
     return search;

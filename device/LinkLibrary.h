@@ -43,9 +43,9 @@ struct TLinkLibrarySearch {
 // installation prefix: the link library is placed there.
 extern const char* const PrivateLibraryFolder;
 
-// The program's folder first, then PrivateLibraryFolder under the folder
-// above it, then the system's library folders; never the current folder,
-// however the environment is set.
+// The program's folder first, then (not on Windows) PrivateLibraryFolder
+// under the folder above it, then the system's library folders; never the
+// current folder, however the environment is set.
 TLinkLibrarySearch DefaultLinkLibrarySearch();
 
 class TLinkLibrary {

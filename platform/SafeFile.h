@@ -12,7 +12,8 @@ namespace platform {
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
 // The system calls a save depends on, so tests can make each one fail; an
-// empty one is the real call (::write, ::fsync, ::rename).
+// empty one is the real call (::write, ::fsync, ::rename). Windows takes only
+// `write` (for ::_write); its flush and replace are not POSIX calls.
 struct FileCalls {
     WriteFunction write{};
     std::function<int(int fd)> fsync{};

@@ -141,7 +141,6 @@ private:
 
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
                                 const FileCalls& calls) {
-    const WriteFunction& write = calls.write;
     const std::wstring given = WideFromUtf8(path);
     std::wstring target = fullPath(given);
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
@@ -199,7 +198,7 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
     if (!temporary.created()) {
         return {false, failed("no temporary file can be made beside it", temporary.error())};
     }
-    if (!writeAll(temporary.fd(), bytes, write)) {
+    if (!writeAll(temporary.fd(), bytes, calls.write)) {
         return {false, std::string("writing failed: ") + std::strerror(errno)};
     }
     if (FlushFileBuffers(temporary.handle()) == 0) {

@@ -136,9 +136,14 @@ fs::path runningProgram() {
 TEST(DefaultSearchTest, LooksBesideTheProgramFirstThenInItsPrivateLibraryFolder) {
     const TLinkLibrarySearch search = DefaultLinkLibrarySearch();
     const fs::path program = runningProgram().parent_path();
+    ASSERT_FALSE(search.folders.empty());
+    EXPECT_EQ(fs::path(search.folders.front()), program);
+#ifdef _WIN32
+    EXPECT_EQ(search.folders.size(), 1u);
+#else
     ASSERT_EQ(search.folders.size(), 2u);
-    EXPECT_EQ(fs::path(search.folders[0]), program);
     EXPECT_EQ(fs::path(search.folders[1]), program.parent_path() / "lib" / "emat-manager");
+#endif
     EXPECT_TRUE(search.systemSearch);
 }
 

@@ -116,7 +116,8 @@ TEST_F(SafeFileWindowsTest, ShortAndInterruptedWritesStillWriteEverything) {
         }
         return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 7)));
     };
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents(), trickle);
+    const SafeWriteResult result =
+        WriteFileSafely(utf8(target_), newContents(), {.write = trickle});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents());
 }
@@ -143,7 +144,8 @@ TEST_P(SafeFileWindowsFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     switch (c.obstacle) {
     case Obstacle::WriteFails:
         writeFile(target_, oldContents);
-        result = WriteFileSafely(utf8(target_), newContents(), failingAfter(c.bytesBeforeFailure));
+        result = WriteFileSafely(utf8(target_), newContents(),
+                                 {.write = failingAfter(c.bytesBeforeFailure)});
         break;
     case Obstacle::TargetIsAFolder:
         fs::create_directory(target_);
