@@ -59,7 +59,8 @@ TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWitho
 }
 
 TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheContentsAndDisablesSaveAndSend) {
-    writeFile(file("a.mcf"), MaterialConfigsFileText(*new TMaterialConfigs, {}));
+    TMaterialConfigs defaults;
+    writeFile(file("a.mcf"), MaterialConfigsFileText(defaults, {}));
     writeFile(file("bad.mcf"), "PROGRAM NAME: QEL_EMAT\r\n");
     TProbeMaterialDataBaseForm& w = start();
     FileDialog::setNextFileName(q(file("a.mcf")));
