@@ -1,0 +1,121 @@
+// The Windows side of ReadRegularFile.h.
+#include "platform/ReadRegularFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                      nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+    }
+    return text;
+}
+
+// The reason in the words the other readers use for the common cases.
+std::string reason(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return std::strerror(EACCES);
+    default: {
+        char text[256] = {};
+        const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                       nullptr, code, 0, text, sizeof text, nullptr);
+        std::string message(text, n);
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                    message.back() == '.' || message.back() == ' ')) {
+            message.pop_back();
+        }
+        return message.empty() ? "error " + std::to_string(code) : message;
+    }
+    }
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink link) {
+    FileRead read;
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
+                        (link == FinalLink::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE file =
+        CreateFileW(wide(path).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        read.missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+        read.error = "cannot be opened: " + reason(code);
+        return read;
+    }
+    struct Closer {
+        HANDLE handle;
+        ~Closer() { CloseHandle(handle); }
+    } closer{file};
+
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)) {
+        read.error = "is not a regular file";
+        return read;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        read.error = "is a folder";
+        return read;
+    }
+    if (link == FinalLink::Refuse && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        read.error = "is a symbolic link";
+        return read;
+    }
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const std::string tooLarge = "is larger than " + SizeText(limit);
+    if (size > limit) {
+        read.error = tooLarge;
+        return read;
+    }
+    // The file may grow while it is read: never more than the limit and one byte.
+    const std::size_t most = limit + 1;
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have >= most) {
+                read.error = tooLarge;
+                return read;
+            }
+            bytes.resize(std::min(most, have + 64 * 1024));
+        }
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - have, 1 << 20));
+        if (!ReadFile(file, bytes.data() + have, ask, &n, nullptr)) {
+            read.error = "cannot be read: " + reason(GetLastError());
+            return read;
+        }
+        if (n == 0) {
+            break;
+        }
+        have += n;
+    }
+    if (have > limit) {
+        read.error = tooLarge;
+        return read;
+    }
+    bytes.resize(have);
+    read.ok = true;
+    read.bytes = std::move(bytes);
+    return read;
+}
+
+} // namespace platform
