@@ -1,6 +1,8 @@
 #include "files/TextFileReader.h"
 #include "files/ConfigFileError.h"
+#ifndef _WIN32
 #include "support/AsUnprivileged.h"
+#endif
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
