@@ -154,6 +154,7 @@ TEST_F(TextFileReaderOnDiskTest, OnlyARegularFileOfABoundedSizeIsRead) {
 }
 #endif
 
+#ifndef _WIN32 // symbolic links
 TEST_F(TextFileReaderOnDiskTest, ReadsAFileOfTheLargestSizeAndThroughALink) {
     const fs::path largest = folder_ / "largest.ecf";
     std::string bytes;
@@ -167,6 +168,7 @@ TEST_F(TextFileReaderOnDiskTest, ReadsAFileOfTheLargestSizeAndThroughALink) {
     TextFileReader in((folder_ / "link.ecf").string());
     EXPECT_EQ(in.ReadLine(), std::string(TextFileReader::LineLengthLimit - 2, 'x'));
 }
+#endif
 
 TEST(TextFileReaderTest, ALineLongerThanAnyRealOneIsAnError) {
     const std::string longest(TextFileReader::LineLengthLimit, 'n');
