@@ -1,4 +1,5 @@
 // The pages' texts, column widths, grids and detail panels.
+#include "app/ConfigTableModel.h"
 #include "app/Cp1251QString.h"
 #include "app/ParameterEditor.h"
 #include "app/QELMainForm.h"
@@ -25,9 +26,9 @@ template <typename Table> void TProbeMaterialDataBaseForm::setupPage() {
     TConfigPage& p = page<Table>();
     MainPageControl->setTabText(MainPageControl->indexOf(p.TabSheet), Text(Ops::PageTitle));
     p.CaptionHeader->setText(Text(ParamsCaption));
-    p.SelectorGrid->SetCell(0, 0, "№");
-    p.SelectorGrid->SetCell(0, 1, Text(Ops::NameTitle));
-    p.SelectorGrid->SetCell(0, 2, "!");
+    p.Model->setHeaderData(0, Qt::Horizontal, "№");
+    p.Model->setHeaderData(1, Qt::Horizontal, Text(Ops::NameTitle));
+    p.Model->setHeaderData(2, Qt::Horizontal, "!");
     if constexpr (Ops::Kind == TableKind::EMAT) {
         p.Editor->SetKey(0, Text(DelayTitle));
         p.Editor->SetKey(1, Text(StartGainTitle));
@@ -68,17 +69,11 @@ void TProbeMaterialDataBaseForm::SizeMaterialColumns() {
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::fillGrid() {
+    // The rows are views of the records: filling the grid lets them appear.
     if (!session_->HoldsData<Table>()) {
         return;
     }
-    TSelectorGrid& grid = *page<Table>().SelectorGrid;
-    const Table& table = session_->Records<Table>();
-    for (std::size_t r = 1; r <= table.size(); ++r) {
-        const int row = static_cast<int>(r);
-        grid.SetCell(row, 0, QString::number(r));
-        grid.SetCell(row, 1, Cp1251ToQString(table[r - 1].Name));
-        grid.SetCell(row, 2, table[r - 1].Changed ? "*" : "");
-    }
+    page<Table>().Model->ShowRecords();
 }
 
 void TProbeMaterialDataBaseForm::FillEMATGrid() {

@@ -65,6 +65,10 @@ void FileDialog::setNextFileName(const QString& path) {
     testState().names.enqueue(path);
 }
 
+qsizetype FileDialog::pendingFileNames() {
+    return testState().names.size();
+}
+
 QList<FileDialog::Request> FileDialog::takeRequests() {
     return std::exchange(testState().requests, {});
 }

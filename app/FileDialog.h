@@ -35,4 +35,6 @@ public:
     static void setNextFileName(const QString& path);
     // The requests since the last call, oldest first; empties the record.
     static QList<Request> takeRequests();
+    // Queued names no dialog has taken yet.
+    static qsizetype pendingFileNames();
 };

@@ -1,4 +1,5 @@
 // The main window's controls, their names, places, fonts and colours.
+#include "app/ConfigTableModel.h"
 #include "app/Fonts.h"
 #include "app/ParameterEditor.h"
 #include "app/QELMainForm.h"
@@ -153,7 +154,10 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
     buildToolBar(page, emat);
 
     page.SelectorPanel = bevelledPanel(page.TabSheet, names.selectorPanel, {1, 64, 217, 337});
-    page.SelectorGrid = new TSelectorGrid(names.rows, page.SelectorPanel);
+    page.Model = new TConfigTableModel(*session_, emat ? TableKind::EMAT : TableKind::Materials,
+                                       page.SelectorPanel);
+    page.SelectorGrid = new TSelectorGrid(page.SelectorPanel);
+    page.SelectorGrid->SetModel(page.Model);
     page.SelectorGrid->setObjectName(names.grid);
     page.SelectorGrid->setGeometry(2, 2, 213, 333);
     page.SelectorGrid->setFont(WindowFont("System", 13));

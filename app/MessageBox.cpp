@@ -37,13 +37,15 @@ void MessageBox::Error(QWidget* parent, const QString& caption, const QString& t
 }
 
 MessageBox::Answer MessageBox::Question(QWidget* parent, const QString& caption,
-                                        const QString& text) {
+                                        const QString& text, Answer defaultAnswer) {
     if (testState().on) {
-        return recorded(Kind::Question, parent, caption, text, No);
+        const Answer answer = recorded(Kind::Question, parent, caption, text, No);
+        testState().shown.last().defaultAnswer = defaultAnswer;
+        return answer;
     }
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
@@ -57,6 +59,10 @@ void MessageBox::setTestMode(bool on) {
 
 void MessageBox::setNextAnswer(Answer answer) {
     testState().answers.enqueue(answer);
+}
+
+qsizetype MessageBox::pendingAnswers() {
+    return testState().answers.size();
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown() {

@@ -22,13 +22,16 @@ public:
         Kind kind;
         QString caption;
         QString text;
-        const QWidget* parent; // for comparison only; it may be gone by now
+        const QWidget* parent;     // for comparison only; it may be gone by now
+        Answer defaultAnswer = Ok; // a question's default button
     };
 
     // Error icon, OK only.
     static void Error(QWidget* parent, const QString& caption, const QString& text);
-    // Warning icon, Yes and No; closing the box answers No.
-    static Answer Question(QWidget* parent, const QString& caption, const QString& text);
+    // Warning icon, Yes and No, `defaultAnswer` on Enter; Escape and
+    // closing the box answer No.
+    static Answer Question(QWidget* parent, const QString& caption, const QString& text,
+                           Answer defaultAnswer = Yes);
 
     // Test mode: every box takes the next queued answer, or OK (error) / No
     // (question) when the queue is empty.
@@ -36,4 +39,6 @@ public:
     static void setNextAnswer(Answer answer);
     // The boxes recorded since the last call, oldest first; empties the record.
     static QList<Shown> takeShown();
+    // Queued answers no box has taken yet.
+    static qsizetype pendingAnswers();
 };

@@ -19,33 +19,22 @@ template <typename Table>
 void TProbeMaterialDataBaseForm::gridDoubleClick(int row, int column, const QPoint& pointer) {
     using Ops = TTableOps<Table>;
     auto* record = session_->Selected<Table>();
-    if (record == nullptr || row < 0) {
+    // Held off while a transfer runs: the marks must stay what it sends.
+    if (record == nullptr || row < 0 || transferRunning_) {
         return;
     }
-    TConfigPage& p = page<Table>();
-    TSelectorGrid& grid = *p.SelectorGrid;
-    const std::uint16_t selected = selectedRow<Table>();
-    auto mark = [](bool changed) { return changed ? QString("*") : QString(); };
+    // The grid, the marks and the detail panel follow through the session.
+    const auto selected = static_cast<std::uint16_t>(record - &session_->Records<Table>()[0] + 1);
     if (column == 1) {
         // The title cell too: it renames the selected record.
-        record->Name = InputConfigName(record->Name, static_cast<int>(Ops::Record::NamePlaces),
-                                       Text(Ops::NameTitle), pointer);
-        grid.SetCell(selected, 1, Cp1251ToQString(record->Name));
-        p.NameAndNumberHeader->setText("№" + QString::number(selected) + " " +
-                                       Cp1251ToQString(record->Name));
-        record->Changed = true;
-        grid.SetCell(selected, 2, "*");
+        const std::string name = InputConfigName(
+            record->Name, static_cast<int>(Ops::Record::NamePlaces), Text(Ops::NameTitle), pointer);
+        session_->Rename<Table>(selected, name);
     } else if (column == 2 && row >= 1) {
-        record->Changed = !record->Changed;
-        grid.SetCell(selected, 2, mark(record->Changed));
+        session_->SetMark<Table>(selected, !record->Changed);
     } else if (column == 2) {
-        // "!": every mark follows record 1's, switched; record 1 last.
-        Table& table = session_->Records<Table>();
-        const bool marked = !table[0].Changed;
-        for (std::size_t n = table.size(); n >= 1; --n) {
-            table[n - 1].Changed = marked;
-            grid.SetCell(static_cast<int>(n), 2, mark(marked));
-        }
+        // "!": every mark follows record 1's, switched.
+        session_->SetAllMarks<Table>(!session_->Records<Table>()[0].Changed);
     }
 }
 

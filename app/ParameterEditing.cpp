@@ -4,6 +4,7 @@
 #include "app/QELMainForm.h"
 #include "app/SelectorGrid.h"
 #include "app/WindowTexts.h"
+#include "device/ScopeExit.h"
 #include "model/DisplayForms.h"
 
 namespace {
@@ -15,6 +16,12 @@ QString fixed(double value, int decimals, char separator) {
 // The box of a refused value: what was wrong, then the allowed range.
 QString rangeText(TMessageNumber what, const QString& low, const QString& high) {
     return Text(what) + Text(AllowedRangeText) + low + "..." + high + " !";
+}
+
+// The number of a record of a table, counted from 1.
+template <typename Table, typename Record>
+std::uint16_t recordNumber(const Table& table, const Record* record) {
+    return static_cast<std::uint16_t>(record - &table[0] + 1);
 }
 
 } // namespace
@@ -36,9 +43,11 @@ void TProbeMaterialDataBaseForm::SetupMaterialEditor(TParameterEditor& editor) {
 void TProbeMaterialDataBaseForm::EMATConditionsConfigDetailsStringGridKeyDown(
     int key, Qt::KeyboardModifiers) {
     TEMATConfig* record = session_->SelectedEMATConfig;
-    if (record == nullptr || key != Qt::Key_Return) {
+    if (record == nullptr || key != Qt::Key_Return || transferRunning_) {
         return;
     }
+    applyingEdit_ = true;
+    ScopeExit applied([this] { applyingEdit_ = false; });
     TParameterEditor& editor = *EMATPage.Editor;
     const int row = editor.currentRow();
     const char separator = record->FormatSettings.DecimalSeparator;
@@ -54,16 +63,17 @@ void TProbeMaterialDataBaseForm::EMATConditionsConfigDetailsStringGridKeyDown(
                                     QString::number(TEMATConfig::StartGainHigh)));
     }
     // Every Enter marks the record, whatever became of the value.
-    record->Changed = true;
-    EMATPage.SelectorGrid->SetCell(SelectedEMATRow, 2, "*");
+    session_->RecordEdited<TEMATConfigs>(recordNumber(session_->EMATConfigs, record));
 }
 
 void TProbeMaterialDataBaseForm::MaterialConditionsConfigDetailsStringGridKeyDown(
     int key, Qt::KeyboardModifiers) {
     TMaterialConfig* record = session_->SelectedMaterialConfig;
-    if (record == nullptr || key != Qt::Key_Return) {
+    if (record == nullptr || key != Qt::Key_Return || transferRunning_) {
         return;
     }
+    applyingEdit_ = true;
+    ScopeExit applied([this] { applyingEdit_ = false; });
     TParameterEditor& editor = *MaterialPage.Editor;
     const int row = editor.currentRow();
     const char separator = record->FormatSettings.DecimalSeparator;
@@ -92,6 +102,5 @@ void TProbeMaterialDataBaseForm::MaterialConditionsConfigDetailsStringGridKeyDow
             editor.SetValue(0, QString::number(record->Velocity));
         }
     }
-    record->Changed = true;
-    MaterialPage.SelectorGrid->SetCell(SelectedMaterialRow, 2, "*");
+    session_->RecordEdited<TMaterialConfigs>(recordNumber(session_->MaterialConfigs, record));
 }

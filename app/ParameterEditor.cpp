@@ -4,11 +4,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr int editorRowHeight = 25;
+// How near the grid line a press takes the boundary, and how narrow a column may get.
+constexpr int boundaryGrip = 3;
+constexpr int narrowestColumn = 12;
 
 // Each value's editor: a line edit with its row's mask, copying every change
 // into the cell at once.
@@ -91,6 +98,7 @@ TParameterEditor::TParameterEditor(QWidget* parent) : QTableWidget(2, 2, parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
     setItemDelegateForColumn(1, new TValueDelegate(this));
+    viewport()->setMouseTracking(true);
     for (int row = 0; row < 2; ++row) {
         auto* key = new QTableWidgetItem;
         key->setFlags(Qt::ItemIsEnabled);
@@ -166,4 +174,71 @@ bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QTableWidget::eventFilter(watched, event); // the editor's own handling follows
+}
+
+void TParameterEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const int row = std::max(currentRow(), 0);
+        emit enterPressed(row, event->modifiers());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+int TParameterEditor::ColumnBoundary() const {
+    // Where the columns are drawn, whichever way they are laid out: the
+    // boundary is the left edge of the column on the right.
+    return std::max(visualRect(model()->index(0, 0)).left(),
+                    visualRect(model()->index(0, 1)).left());
+}
+
+bool TParameterEditor::nearBoundary(int x) const {
+    return std::abs(x - ColumnBoundary()) <= boundaryGrip;
+}
+
+void TParameterEditor::dragBoundaryTo(int x) {
+    const int left0 = visualRect(model()->index(0, 0)).left();
+    const int left1 = visualRect(model()->index(0, 1)).left();
+    const int left = std::min(left0, left1);
+    const int total = columnWidth(0) + columnWidth(1);
+    const int leftWidth = std::clamp(x - left, narrowestColumn, total - narrowestColumn);
+    const int leftColumn = left0 < left1 ? 0 : 1;
+    setColumnWidth(leftColumn, leftWidth);
+    setColumnWidth(1 - leftColumn, total - leftWidth);
+}
+
+bool TParameterEditor::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && nearBoundary(mouse->position().toPoint().x())) {
+            draggingBoundary_ = true;
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+        if (draggingBoundary_) {
+            dragBoundaryTo(x);
+            return true;
+        }
+        if (nearBoundary(x)) {
+            viewport()->setCursor(Qt::SplitHCursor);
+        } else {
+            viewport()->unsetCursor();
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (draggingBoundary_) {
+            draggingBoundary_ = false;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QTableWidget::viewportEvent(event);
 }

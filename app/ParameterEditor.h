@@ -27,6 +27,8 @@ public:
     QString EditMask(int row) const;
     // The open editor of a row's value.
     QLineEdit* ValueEditor(int row) const;
+    // Where the boundary between the two columns is, in the viewport.
+    int ColumnBoundary() const;
 
 signals:
     // Enter (either Return or the keypad's Enter) in a value's editor.
@@ -35,9 +37,18 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter on a key cell takes its row's value as Enter in the value does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The column boundary is dragged on the grid line itself: the editor
+    // has no title row to drag it in.
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    bool nearBoundary(int x) const;
+    void dragBoundaryTo(int x);
+
     QString masks_[2];
+    bool draggingBoundary_ = false;
 };
 
 // The input mask Qt takes for a mask in the original notation, where 9 is an

@@ -1,8 +1,10 @@
 #include "app/QELMainForm.h"
 
+#include "app/ConfigTableModel.h"
 #include "app/EditStringParameterWithForbiddenUnit.h"
 #include "app/FileDialog.h"
 #include "app/MessageBox.h"
+#include "app/ParameterEditor.h"
 #include "app/SelectorGrid.h"
 #include "app/WindowTexts.h"
 #include "device/ScopeExit.h"
@@ -26,9 +28,16 @@ TProbeMaterialDataBaseForm::TProbeMaterialDataBaseForm(const TMainFormSettings& 
       session_(std::make_unique<TSession>(*transferUi_, settings.Search, TLanguage::Russian,
                                           settings.Format)) {
     FormCreate();
+    session_->AddListener(*this);
 }
 
-TProbeMaterialDataBaseForm::~TProbeMaterialDataBaseForm() = default;
+TProbeMaterialDataBaseForm::~TProbeMaterialDataBaseForm() {
+    // The models and the window listen to the session, which goes first.
+    session_->RemoveListener(*this);
+    delete EMATPage.Model;
+    delete MaterialPage.Model;
+    EMATPage.Model = MaterialPage.Model = nullptr;
+}
 
 void TProbeMaterialDataBaseForm::FormCreate() {
     // The tables were made with their defaults and no selection by the session.
@@ -98,7 +107,9 @@ void TProbeMaterialDataBaseForm::WndProc(std::uint16_t eventCode) {
         session_->OpenDevice();
         break;
     case DeviceChange::RemoveComplete:
-        if (!connected) {
+        // A connection an exchange found lost still names the gauge: it is
+        // refreshed too, or the window would go on showing a gauge gone.
+        if (!connected && session_->DeviceState().DeviceType == 0) {
             return;
         }
         session_->ReopenDevice();
@@ -126,6 +137,55 @@ void TProbeMaterialDataBaseForm::ShowDeviceState(const TUSBDeviceState& state) {
     StatusPanel->setText(QString::fromStdString(DeviceStateText(state, TLanguage::Russian)));
 }
 
+void TProbeMaterialDataBaseForm::refreshDeviceState() {
+    UpdateActionStates(session_->DeviceState());
+    ShowDeviceState(session_->DeviceState());
+}
+
+bool TProbeMaterialDataBaseForm::gaugeReady(TMessageNumber caption) {
+    if (session_->Connection().ReadyForTransfer()) {
+        return true;
+    }
+    // Lost in an exchange, or never found: looked for once more, as on arrival.
+    clock_.Wait(1000);
+    session_->ReopenDevice();
+    refreshDeviceState();
+    if (session_->Connection().ReadyForTransfer()) {
+        return true;
+    }
+    MessageBox::Error(this, Text(caption), Text(NoUSBDeviceText));
+    return false;
+}
+
+void TProbeMaterialDataBaseForm::holdEditing(bool held) {
+    // Every command waits too; Receive, Send and Save come back as the
+    // connection and the tables allow, Open always.
+    for (TConfigPage* p : {&EMATPage, &MaterialPage}) {
+        p->Editor->setEnabled(!held);
+        p->OpenAction->setEnabled(!held);
+        if (held) {
+            for (QAction* action : {p->ReceiveAction, p->SendAction, p->SaveAction}) {
+                action->setEnabled(false);
+            }
+        }
+    }
+}
+
+void TProbeMaterialDataBaseForm::RecordsChanged(TableKind kind, std::uint16_t first,
+                                                std::uint16_t last) {
+    // An Enter in an editor writes its own cells as it judges the value.
+    if (applyingEdit_) {
+        return;
+    }
+    WithTableOfKind(kind, [&](auto* table) {
+        using Table = std::remove_pointer_t<decltype(table)>;
+        const std::uint16_t shown = selectedRow<Table>();
+        if (session_->HoldsData<Table>() && shown >= first && shown <= last) {
+            showConfig<Table>(shown);
+        }
+    });
+}
+
 void TProbeMaterialDataBaseForm::showError(const QString& text) {
     MessageBox::Error(this, Text(ProgramTitle), text);
 }
@@ -142,21 +202,27 @@ template <typename Command> void TProbeMaterialDataBaseForm::runCommand(Command 
     } catch (const std::exception& error) {
         showError(QString::fromStdString(error.what()));
     }
+    // A close asked for during a transfer comes once its boxes are answered.
+    if (closeAfterTransfer_) {
+        closeAfterTransfer_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 template <typename Transfer> auto TProbeMaterialDataBaseForm::runTransfer(Transfer transfer) {
     transferRunning_ = true;
+    holdEditing(true);
     ScopeExit ended([this] {
         transferRunning_ = false;
-        if (closeAfterTransfer_) {
-            QTimer::singleShot(0, this, &QWidget::close);
-        }
+        holdEditing(false);
+        // Whatever the transfer did to the connection shows at once.
+        refreshDeviceState();
     });
     return transfer();
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::receive() {
-    if (!session_->Connection().ReadyForTransfer()) {
+    if (!gaugeReady(ReceiveErrorCaption)) {
         return;
     }
     const TOutcome outcome = runTransfer([this] { return session_->Receive<Table>(); });
@@ -166,21 +232,18 @@ template <typename Table> void TProbeMaterialDataBaseForm::receive() {
     }
     fillGrid<Table>();
     showConfig<Table>(1);
+    page<Table>().SelectorGrid->MoveHighlight(1);
     UpdateActionStates(session_->DeviceState());
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::send() {
-    if (!session_->Connection().ReadyForTransfer() || !session_->HoldsData<Table>()) {
+    if (!session_->HoldsData<Table>() || !gaugeReady(SendErrorCaption)) {
         return;
     }
+    // The marks follow through the session, sent or not.
     const TOutcome outcome = runTransfer([this] { return session_->Send<Table>(); });
     if (!outcome) {
         MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
-        return;
-    }
-    TSelectorGrid& grid = *page<Table>().SelectorGrid;
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        grid.SetCell(row, 2, QString());
     }
 }
 
@@ -212,6 +275,7 @@ template <typename Table> void TProbeMaterialDataBaseForm::open() {
     if (outcome) {
         fillGrid<Table>();
         showConfig<Table>(1);
+        page<Table>().SelectorGrid->MoveHighlight(1);
     } else {
         MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
     }

@@ -17,6 +17,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TEditStrParFormWithForbidden;
+class TConfigTableModel;
 class TParameterEditor;
 class TSelectorGrid;
 
@@ -29,6 +30,7 @@ struct TConfigPage {
     QAction* SaveAction = nullptr;
     QAction* OpenAction = nullptr;
     QFrame* SelectorPanel = nullptr;
+    TConfigTableModel* Model = nullptr; // the table as the grid shows it
     TSelectorGrid* SelectorGrid = nullptr;
     QFrame* DetailsPanel = nullptr;
     QLabel* CaptionHeader = nullptr;
@@ -48,7 +50,7 @@ struct TMainFormSettings {
 // toolbar, selector grid and detail panel, and the status bar that shows
 // the gauge. The tables, their selection and the connection live in the
 // session; the window shows them and runs the operator's commands on them.
-class TProbeMaterialDataBaseForm : public QWidget {
+class TProbeMaterialDataBaseForm : public QWidget, private TSessionListener {
     Q_OBJECT
 public:
     explicit TProbeMaterialDataBaseForm(const TMainFormSettings& settings = {},
@@ -121,6 +123,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The session changed a table: the detail panel follows the record it shows.
+    void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
+    // The actions and the status bar as the connection is now.
+    void refreshDeviceState();
+    // Whether a transfer may start now. A connection found lost is first
+    // opened again as a gauge's arrival opens it; when that finds no gauge
+    // the operator is told so under `caption`.
+    bool gaugeReady(TMessageNumber caption);
+    // Holds editing, renaming and mark switching off while a transfer runs.
+    void holdEditing(bool held);
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -163,6 +175,7 @@ private:
     std::unique_ptr<TWindowTransferUi> transferUi_;
     std::unique_ptr<TSession> session_;
     bool shown_ = false;
+    bool applyingEdit_ = false;
     bool transferRunning_ = false;
     bool closeAfterTransfer_ = false;
 };

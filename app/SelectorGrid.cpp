@@ -1,25 +1,48 @@
 #include "app/SelectorGrid.h"
 
+#include "app/ConfigTableModel.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int gridRowHeight = 20;
 
-bool isFixed(int row, int column) {
-    return row == 0 || column == 0;
-}
+// The fixed number column is drawn as the title row is: a header's face.
+class TFixedColumnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.column() != TConfigTableModel::NumberColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->fillRect(option.rect, option.palette.button());
+        painter->setPen(option.palette.buttonText().color());
+        painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
+    }
+};
 
 } // namespace
 
-TSelectorGrid::TSelectorGrid(int rowCount, QWidget* parent) : QTableWidget(rowCount, 3, parent) {
-    horizontalHeader()->hide();
+TSelectorGrid::TSelectorGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(gridRowHeight);
     verticalHeader()->setMinimumSectionSize(gridRowHeight);
+    QHeaderView* titles = horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setHighlightSections(false);
+    titles->setSectionsClickable(false);
+    titles->setFixedHeight(gridRowHeight);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->viewport()->installEventFilter(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -30,84 +53,101 @@ TSelectorGrid::TSelectorGrid(int rowCount, QWidget* parent) : QTableWidget(rowCo
     setTabKeyNavigation(false);
     setWordWrap(false);
     setShowGrid(true);
-    for (int row = 0; row < rowCount; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            SetCell(row, column, QString());
-        }
-    }
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TSelectorGrid::onCurrentChanged);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new TFixedColumnDelegate(this));
 }
 
-void TSelectorGrid::SetCell(int row, int column, const QString& text) {
-    QTableWidgetItem* cell = item(row, column);
-    if (cell == nullptr) {
-        cell = new QTableWidgetItem;
-        if (isFixed(row, column)) {
-            // Fixed cells cannot be made current: keyboard moves skip them.
-            cell->setFlags(Qt::NoItemFlags);
-            cell->setBackground(palette().button());
-            cell->setForeground(palette().buttonText());
-        } else {
-            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+void TSelectorGrid::SetModel(TConfigTableModel* model) {
+    model_ = model;
+    setModel(model);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TSelectorGrid::onCurrentChanged);
+    // A model that shows its rows for the first time: the highlight comes back.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (highlighted_ > 0) {
+            MoveHighlight(highlighted_);
         }
-        setItem(row, column, cell);
-    }
-    cell->setText(text);
+    });
 }
 
 QString TSelectorGrid::Cell(int row, int column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell != nullptr ? cell->text() : QString();
+    if (model_ == nullptr) {
+        return {};
+    }
+    if (row == 0) {
+        return model_->headerData(column, Qt::Horizontal).toString();
+    }
+    return model_->index(row - 1, column).data().toString();
+}
+
+QRect TSelectorGrid::CellRect(int row, int column) const {
+    if (row == 0) {
+        return {columnViewportPosition(column), -horizontalHeader()->height(), columnWidth(column),
+                horizontalHeader()->height()};
+    }
+    return visualRect(model()->index(row - 1, column));
 }
 
 void TSelectorGrid::highlight(int row) {
-    const QItemSelection cells(model()->index(row, 1), model()->index(row, 2));
+    highlighted_ = row;
+    const QItemSelection cells(model()->index(row - 1, 1), model()->index(row - 1, 2));
     selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
 }
 
 void TSelectorGrid::MoveHighlight(int row) {
+    highlighted_ = row;
+    if (model() == nullptr || row < 1 || row > model()->rowCount()) {
+        return;
+    }
+    const QModelIndex at = model()->index(row - 1, 1);
     {
         const QSignalBlocker quiet(selectionModel());
-        selectionModel()->setCurrentIndex(model()->index(row, 1), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     }
     highlight(row);
+    scrollTo(at);
     viewport()->update();
+}
+
+void TSelectorGrid::setCurrentCell(int row, int column) {
+    setCurrentIndex(model()->index(row - 1, column));
 }
 
 int TSelectorGrid::HighlightedRow() const {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() : 0;
+    return current.isValid() ? current.row() + 1 : 0;
 }
 
 void TSelectorGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&) {
-    if (!current.isValid() || isFixed(current.row(), current.column())) {
+    if (!current.isValid() || current.column() == TConfigTableModel::NumberColumn) {
         return;
     }
-    highlight(current.row());
-    emit cellSelected(current.row(), current.column());
+    highlight(current.row() + 1);
+    emit cellSelected(current.row() + 1, current.column());
 }
 
 void TSelectorGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex before = currentIndex();
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     // A click on the current cell selects it again, as a click on any other does.
     const QModelIndex at = indexAt(event->position().toPoint());
-    if (at.isValid() && at == before && !isFixed(at.row(), at.column())) {
-        highlight(at.row());
-        emit cellSelected(at.row(), at.column());
+    if (at.isValid() && at == before && at.column() != TConfigTableModel::NumberColumn) {
+        highlight(at.row() + 1);
+        emit cellSelected(at.row() + 1, at.column());
     }
 }
 
+void TSelectorGrid::setRowHeights() {
+    verticalHeader()->setMinimumSectionSize(gridRowHeight);
+    verticalHeader()->setDefaultSectionSize(gridRowHeight);
+    horizontalHeader()->setFixedHeight(gridRowHeight);
+}
+
 void TSelectorGrid::changeEvent(QEvent* event) {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         // Rows keep their height whatever the font.
-        verticalHeader()->setMinimumSectionSize(gridRowHeight);
-        verticalHeader()->setDefaultSectionSize(gridRowHeight);
-        for (int row = 0; row < rowCount(); ++row) {
-            setRowHeight(row, gridRowHeight);
-        }
+        setRowHeights();
     }
 }
 
@@ -115,6 +155,19 @@ void TSelectorGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // The cell under the pointer by the view's own mapping, whatever the
     // window frame around it.
     const QPoint at = event->position().toPoint();
-    emit gridDoubleClicked(rowAt(at.y()), columnAt(at.x()), event->globalPosition().toPoint());
+    const int row = rowAt(at.y());
+    emit gridDoubleClicked(row < 0 ? -1 : row + 1, columnAt(at.x()),
+                           event->globalPosition().toPoint());
     event->accept();
+}
+
+bool TSelectorGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A double click on the titles: row 0, the column under the pointer.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int column = horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+        emit gridDoubleClicked(0, column, mouse->globalPosition().toPoint());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }

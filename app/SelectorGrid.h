@@ -1,26 +1,36 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
-// A string grid whose first row and first column are fixed: titles and record
-// numbers, drawn as headers and never highlighted. A row is highlighted
-// across its two other columns; mouse clicks and keyboard moves both make a
-// cell current (cellSelected), and a double click reports the cell under the
-// pointer, the fixed title row included (cellDoubleClicked with -1 for a
-// point outside the cells).
-class TSelectorGrid : public QTableWidget {
+class TConfigTableModel;
+
+// The selector grid: a view over one table's model. Its title row is the
+// view's own header, so it stays in view however far the rows scroll; the
+// number column is fixed (never current, never highlighted). Rows are
+// numbered as the operator sees them: row 0 is the title row and row r shows
+// record r. A row is highlighted across its two other columns; mouse clicks
+// and keyboard moves both make a cell current (cellSelected), and a double
+// click reports the cell under the pointer, the title row included
+// (gridDoubleClicked, with -1 for a point outside the cells).
+class TSelectorGrid : public QTableView {
     Q_OBJECT
 public:
-    TSelectorGrid(int rowCount, QWidget* parent);
+    explicit TSelectorGrid(QWidget* parent);
 
-    // Sets a cell's text, keeping the fixed cells' look.
-    void SetCell(int row, int column, const QString& text);
+    void SetModel(TConfigTableModel* model);
+    TConfigTableModel* Model() const { return model_; }
+    // What a cell shows, the title row included: read from the model.
     QString Cell(int row, int column) const;
-    // Highlights columns 1 and 2 of `row` and makes (row, 1) current without
-    // reporting it: the program moving the highlight, not the operator.
+    // Highlights columns 1 and 2 of `row`, makes (row, 1) current and
+    // scrolls it into view without reporting it: the program moving the
+    // highlight, not the operator.
     void MoveHighlight(int row);
+    // Makes a cell current as a click on it does (row r shows record r).
+    void setCurrentCell(int row, int column);
     // The highlighted row, 0 for none.
     int HighlightedRow() const;
+    // The rectangle of a cell in the viewport (row 0: the title in the header).
+    QRect CellRect(int row, int column) const;
 
 signals:
     // The operator made (row, column) current; row and column are 1 or more.
@@ -31,8 +41,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void highlight(int row);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void setRowHeights();
+
+    TConfigTableModel* model_ = nullptr;
+    int highlighted_ = 0;
 };

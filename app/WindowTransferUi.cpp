@@ -1,8 +1,10 @@
 #include "app/WindowTransferUi.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -45,7 +47,16 @@ void TWindowTransferUi::ShowProgress(std::string_view caption) {
     centre(form);
     form.raise();
     // The first record may block the thread for a while (a write's pause):
-    // let the window come up on the screen before it does. Input waits.
+    // the window must be on the screen and painted before it does. A window
+    // system maps a new window when it likes, so wait for that, briefly and
+    // boundedly, then paint at once. Input waits.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    } while ((form.windowHandle() == nullptr || !form.windowHandle()->isExposed()) &&
+             waited.elapsed() < 500);
+    form.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -2,6 +2,7 @@
 #include "app/DeviceChangeSources.h"
 #include "app/NativeDeviceChanges.h"
 #include "app/QELMainForm.h"
+#include "app/QtSetup.h"
 #include "platform/NumberFormat.h"
 
 #include <QApplication>
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    const TPrivateQtSettings qtSettings;
+    // The window speaks Russian; Qt's own buttons and dialogs should too.
+    if (!InstallQtRussianTranslation(application)) {
+        std::fputs("emat-manager: Qt's Russian translation (qtbase_ru.qm) was not found; "
+                   "Qt's own buttons stay English.\n",
+                   stderr);
+    }
     TMainFormSettings settings;
     // Records take the user's number format from the start.
     settings.Format = platform::ReadUserFormatSettings();

@@ -4,9 +4,13 @@
 #include "files/ValueRepair.h"
 #include "model/ConfigTables.h"
 #include "session/Outcome.h"
+#include "session/SessionListener.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // What a running program holds, for the window and the command line alike:
 // the two tables, which record of each is selected, and the connection with
@@ -46,6 +50,27 @@ public:
         return const_cast<TSession*>(this)->Selected<Table>() != nullptr;
     }
 
+    // Listeners are told of every change to the tables; they must outlive
+    // the session or be removed first.
+    void AddListener(TSessionListener& listener) { listeners_.push_back(&listener); }
+    void RemoveListener(TSessionListener& listener) { std::erase(listeners_, &listener); }
+
+    // The operator's edits, each marking what it changed for the next send.
+    // `number` counts from 1. A value is set on the record itself (its
+    // setters judge it); RecordEdited then marks it.
+    template <typename Table> void RecordEdited(std::uint16_t number);
+    template <typename Table> void Rename(std::uint16_t number, const std::string& nameCp1251);
+    template <typename Table> void SetMark(std::uint16_t number, bool marked);
+    template <typename Table> void SetAllMarks(bool marked);
+
+    // Whether a table holds an edit, a rename or a mark switched by the
+    // operator that was neither sent nor saved since the last receive, load,
+    // save or send. Marks set by a load alone are not such work.
+    template <typename Table> bool HasUnsavedWork() const {
+        return unsaved_[static_cast<int>(TTableKindOf<Table>)];
+    }
+    bool HasUnsavedWork() const { return unsaved_[0] || unsaved_[1]; }
+
     TUsbConnection& Connection() { return connection_; }
     const TUSBDeviceState& DeviceState() const { return connection_.USBDeviceState(); }
     TLanguage Language() const { return language_; }
@@ -80,6 +105,16 @@ public:
     template <typename Table> TOutcome UnmarkWhatTheGaugeHolds();
 
 private:
+    template <typename Table> void changed(std::uint16_t first, std::uint16_t last);
+    template <typename Table> void changedAll() {
+        changed<Table>(1, static_cast<std::uint16_t>(Records<Table>().size()));
+    }
+    template <typename Table> void setUnsaved(bool unsaved) {
+        unsaved_[static_cast<int>(TTableKindOf<Table>)] = unsaved;
+    }
+
+    std::vector<TSessionListener*> listeners_;
+    bool unsaved_[2] = {false, false};
     TUsbConnection connection_;
     TLanguage language_;
     TFormatSettings format_;

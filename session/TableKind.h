@@ -5,8 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 enum class TableKind { EMAT, Materials };
+
+template <typename Table>
+inline constexpr TableKind TTableKindOf =
+    std::is_same_v<Table, TEMATConfigs> ? TableKind::EMAT : TableKind::Materials;
 
 // "emat" or "materials", as the commands spell it.
 std::string_view KindName(TableKind kind);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainFormTest, ARemovalKeepsTheTablesAndSelections) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     gauge->Sim("detach");
     w.WndProc(removal);
     EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
@@ -101,7 +101,7 @@ TEST_F(MainFormTest, UdevActionsMapToArrivalAndRemoval) {
 // starts and a close waits for the transfer's end.
 TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     for (int n : {1, 2, 3, 4}) {
         session().MaterialConfigs[n - 1].Changed = true;
     }
@@ -109,14 +109,18 @@ TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
     duringTransfer = [&](int percent) {
         if (percent == 25) {
             ++tried;
-            FileDialog::setNextFileName(QString());
+            // The commands cannot be triggered, and their handlers start nothing.
+            for (QAction* action : {w.MaterialPage.ReceiveAction, w.MaterialPage.OpenAction,
+                                    w.MaterialPage.SaveAction, w.EMATPage.OpenAction}) {
+                EXPECT_FALSE(enabled(action)) << action->objectName().toStdString();
+            }
             w.ReceiveMaterialConfigsActionExecute(); // would unmark records 2..4 unsent
             w.OpenMaterialConfigsActionExecute();
             w.close();
             EXPECT_TRUE(w.isVisible());
         }
     };
-    w.SendMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.SendAction);
     EXPECT_EQ(tried, 1);
     EXPECT_TRUE(FileDialog::takeRequests().isEmpty()) << "Open did not start";
     EXPECT_EQ(clock.waits.size(), 4u) << "every marked record was sent";
@@ -136,7 +140,7 @@ TEST_F(MainFormTest, AGaugeRemovedMidTransferEndsItAtTheNextRecord) {
             w.WndProc(removal);
         }
     };
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Ошибка получения настроек материалов!");

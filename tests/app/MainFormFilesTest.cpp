@@ -33,7 +33,7 @@ TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWitho
     writeFile(file("a.ecf"), ematFileWithFifthNamed("FIFTH"));
     TProbeMaterialDataBaseForm& w = start();
     FileDialog::setNextFileName(q(file("a.ecf")));
-    w.OpenEMATConfigsActionExecute();
+    trigger(w.EMATPage.OpenAction);
     const auto requests = FileDialog::takeRequests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].kind, FileDialog::Kind::Open);
@@ -64,11 +64,11 @@ TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheContentsAndDisablesSaveAndSe
     writeFile(file("bad.mcf"), "PROGRAM NAME: QEL_EMAT\r\n");
     TProbeMaterialDataBaseForm& w = start();
     FileDialog::setNextFileName(q(file("a.mcf")));
-    w.OpenMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.OpenAction);
     ASSERT_TRUE(enabled(w.MaterialPage.SendAction));
     w.MaterialPage.SelectorGrid->setCurrentCell(7, 1);
     FileDialog::setNextFileName(q(file("bad.mcf")));
-    w.OpenMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.OpenAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Не удалось загрузить файл с настройками материалов с диска!");
@@ -86,14 +86,14 @@ TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheContentsAndDisablesSaveAndSe
 
 TEST_F(MainFormTest, OpenMovesTheHighlightEvenWhenCancelledAndIgnoresMissingFiles) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     w.EMATPage.SelectorGrid->setCurrentCell(6, 1);
     FileDialog::setNextFileName(QString()); // cancel
-    w.OpenEMATConfigsActionExecute();
+    trigger(w.EMATPage.OpenAction);
     EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 1);
     EXPECT_EQ(w.SelectedEMATRow, 6) << "the panel still shows the record selected before";
     FileDialog::setNextFileName(q(file("none.ecf")));
-    w.OpenEMATConfigsActionExecute();
+    trigger(w.EMATPage.OpenAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 2), "");
 }
@@ -102,7 +102,7 @@ TEST_F(MainFormTest, AnUnreadableFileGoesToTheGeneralErrorBoxAndChangesNothing) 
     writeFile(file("broken.ecf"), "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nlots\r\n");
     TProbeMaterialDataBaseForm& w = start();
     FileDialog::setNextFileName(q(file("broken.ecf")));
-    w.OpenEMATConfigsActionExecute();
+    trigger(w.EMATPage.OpenAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].text.contains("line 4")) << shown[0].text.toStdString();
@@ -112,10 +112,10 @@ TEST_F(MainFormTest, AnUnreadableFileGoesToTheGeneralErrorBoxAndChangesNothing) 
 
 TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     // A new name is written without a question.
     FileDialog::setNextFileName(q(file("new.mcf")));
-    w.SaveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.SaveAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     const auto requests = FileDialog::takeRequests();
     ASSERT_EQ(requests.size(), 1);
@@ -127,7 +127,7 @@ TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
     writeFile(file("old.mcf"), "keep me");
     FileDialog::setNextFileName(q(file("old.mcf")));
     MessageBox::setNextAnswer(MessageBox::No);
-    w.SaveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.SaveAction);
     auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, MessageBox::Kind::Question);
@@ -136,18 +136,18 @@ TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
 
     FileDialog::setNextFileName(q(file("old.mcf")));
     MessageBox::setNextAnswer(MessageBox::Yes);
-    w.SaveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.SaveAction);
     EXPECT_EQ(fileText(file("old.mcf")), fileText(file("new.mcf")));
     EXPECT_FALSE(session().MaterialConfigs[0].Changed) << "saving is not sending";
 }
 
 TEST_F(MainFormTest, ASaveThatCannotWriteReportsAndKeepsRunning) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     std::filesystem::create_directory(file("folder.ecf"));
     FileDialog::setNextFileName(q(file("folder.ecf")));
     MessageBox::setNextAnswer(MessageBox::Yes);
-    w.SaveEMATConfigsActionExecute();
+    trigger(w.EMATPage.SaveAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1].kind, MessageBox::Kind::Error);

@@ -42,6 +42,16 @@ protected:
     void TearDown() override {
         form.reset();
         gauge.reset();
+        // An answer queued for a box or a dialog that never came is a test
+        // that did not go where it meant to.
+        EXPECT_EQ(MessageBox::pendingAnswers(), 0) << "a queued box answer was never used";
+        EXPECT_EQ(FileDialog::pendingFileNames(), 0) << "a queued file name was never used";
+    }
+
+    // Runs a command as the operator does: through its action, which must be enabled.
+    static void trigger(QAction* action) {
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " is disabled";
+        action->trigger();
     }
 
     // Creates the window and shows it, as the program's start does.

@@ -1,6 +1,7 @@
 #include "app/ParameterEditor.h"
 #include "tests/app/MainFormFixture.h"
 
+#include <QHeaderView>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -68,9 +69,13 @@ TEST_F(MainFormTest, LayoutNamesSizesAndNoCaptionsOrToolTips) {
     }
     auto* grid = w.findChild<TSelectorGrid*>("MaterialConfigurationsSelectorDataDrawGrid");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->rowCount(), 61);
-    EXPECT_EQ(grid->rowHeight(5), 20);
-    EXPECT_EQ(w.EMATPage.SelectorGrid->rowCount(), 21);
+    // The title row only, until the table holds data.
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->horizontalHeader()->height(), 20);
+    EXPECT_EQ(grid->Cell(0, 0), "№");
+    EXPECT_EQ(grid->Cell(0, 1), "Название");
+    EXPECT_EQ(grid->Cell(0, 2), "!");
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(0, 1), "Тип");
     // Columns c, 5c, c of the client width less one, over seven.
     const int c = w.EMATPage.SelectorGrid->columnWidth(0);
     EXPECT_GT(c, 20);
@@ -82,11 +87,19 @@ TEST_F(MainFormTest, LayoutNamesSizesAndNoCaptionsOrToolTips) {
     EXPECT_EQ(w.EMATPage.SelectorPanel->geometry(), QRect(1, 64, 217, 337));
 }
 
-TEST_F(MainFormTest, ReceiveFillsTheGridShowsRecordOneAndKeepsTheHighlight) {
-    gauge->Sim("poke emat 1 6162632f2020202fb801083e0f"); // "abc", 0.44, 0.32, 39.02
+TEST_F(MainFormTest, ReceiveFillsTheGridAndShowsAndHighlightsRecordOne) {
     TProbeMaterialDataBaseForm& w = start();
-    w.EMATPage.SelectorGrid->MoveHighlight(5);
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
+    TSelectorGrid& grid = *w.EMATPage.SelectorGrid;
+    EXPECT_EQ(grid.model()->rowCount(), 20);
+    EXPECT_EQ(grid.rowHeight(5), 20);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(5, 1).center());
+    ASSERT_EQ(grid.HighlightedRow(), 5);
+    ASSERT_EQ(w.SelectedEMATRow, 5);
+    gauge->Sim("poke emat 1 6162632f2020202fb801083e0f"); // "abc", 0.44, 0.32, 39.02
+    steps.clear();
+    captions.clear();
+    trigger(w.EMATPage.ReceiveAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 1), "ABC     ");
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(20, 0), "20");
@@ -95,11 +108,13 @@ TEST_F(MainFormTest, ReceiveFillsTheGridShowsRecordOneAndKeepsTheHighlight) {
     EXPECT_EQ(w.EMATPage.Editor->Value(0), "0.440");
     EXPECT_EQ(w.EMATPage.Editor->Value(1), "39");
     EXPECT_EQ(w.SelectedEMATRow, 1);
-    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 5);
+    EXPECT_EQ(grid.HighlightedRow(), 1) << "the highlight is on the record shown";
     EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
     EXPECT_TRUE(enabled(w.EMATPage.SendAction));
     EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
-    EXPECT_EQ(steps.front(), 5);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[0], 0) << "the gauge starts empty";
+    EXPECT_EQ(steps[1], 5);
     EXPECT_EQ(steps.back(), 100);
     EXPECT_EQ(captions.front(), "Считывание ЭМАП...");
     EXPECT_FALSE(w.TransferUi().ProgressForm()->isVisible());
@@ -109,14 +124,14 @@ TEST_F(MainFormTest, ReceiveFillsTheGridShowsRecordOneAndKeepsTheHighlight) {
 TEST_F(MainFormTest, SelectingARowShowsItsRecordOnlyOnceTheTableHoldsData) {
     TProbeMaterialDataBaseForm& w = start({','});
     TSelectorGrid& grid = *w.MaterialPage.SelectorGrid;
-    grid.setCurrentCell(4, 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(60, 70));
+    EXPECT_EQ(grid.HighlightedRow(), 0);
     EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
     EXPECT_EQ(w.SelectedMaterialRow, 0);
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     EXPECT_EQ(w.SelectedMaterialRow, 1);
     // A click on the highlighted row shows its record.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                      grid.visualItemRect(grid.item(4, 1)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(4, 1).center());
     EXPECT_EQ(w.SelectedMaterialRow, 4);
     EXPECT_EQ(session().SelectedMaterialConfig, &session().MaterialConfigs[3]);
     EXPECT_TRUE(w.MaterialPage.NameAndNumberHeader->text().startsWith("№4 "));
@@ -128,38 +143,44 @@ TEST_F(MainFormTest, SelectingARowShowsItsRecordOnlyOnceTheTableHoldsData) {
     EXPECT_TRUE(w.MaterialPage.Editor->Value(1).contains(',')) << "the user's separator";
 }
 
-TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndRefreshesNothing) {
+TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndTheConnectionAsItIs) {
     TProbeMaterialDataBaseForm& w = start();
     gauge->Sim("fail CheckBulkBuffer material:7");
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
     EXPECT_EQ(shown[0].text, "Ошибка получения настроек материалов!");
     EXPECT_EQ(shown[0].caption, "Ошибка получения данных");
-    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "");
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "") << "the table holds no data yet";
     EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
-    EXPECT_TRUE(enabled(w.MaterialPage.ReceiveAction)) << "actions keep their look";
-    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
     EXPECT_EQ(session().DeviceState().Connected, 0);
+    // The exchange lost the connection: the window says so at once.
+    EXPECT_FALSE(enabled(w.MaterialPage.ReceiveAction));
+    EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction));
+    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
     EXPECT_FALSE(session().MaterialConfigs[6].Changed);
-    // A lost connection: the commands do nothing until the gauge is reopened.
+    // The gauge unplugged and plugged in again: it is found and works.
     gauge->Sim("clear");
-    w.ReceiveMaterialConfigsActionExecute();
+    gauge->Sim("detach");
+    w.WndProc(0x8004);
+    gauge->Sim("attach");
+    w.WndProc(0x8000);
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
+    trigger(w.MaterialPage.ReceiveAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
-    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "");
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "STEEL     ");
 }
 
 TEST_F(MainFormTest, SendingEightMarkedRecordsStepsTheGaugeAndClearsTheMarks) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     for (int n : {2, 5, 9, 14, 20, 33, 47, 60}) {
-        session().MaterialConfigs[n - 1].Changed = true;
-        w.MaterialPage.SelectorGrid->SetCell(n, 2, "*");
+        session().SetMark<TMaterialConfigs>(static_cast<std::uint16_t>(n), true);
     }
     steps.clear();
     captions.clear();
-    w.SendMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.SendAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(steps, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
     EXPECT_EQ(captions.front(), "Загрузка Материалов...");
@@ -172,12 +193,12 @@ TEST_F(MainFormTest, SendingEightMarkedRecordsStepsTheGaugeAndClearsTheMarks) {
 
 TEST_F(MainFormTest, ASendWithNothingMarkedShowsNoWindowAndSendWithoutDataDoesNothing) {
     TProbeMaterialDataBaseForm& w = start();
-    w.SendEMATConfigsActionExecute(); // no data yet
+    EXPECT_FALSE(enabled(w.EMATPage.SendAction)); // no data yet
     gauge->Sim("trace --clear");
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     gauge->Sim("trace --clear");
     steps.clear();
-    w.SendEMATConfigsActionExecute();
+    trigger(w.EMATPage.SendAction);
     EXPECT_TRUE(steps.empty());
     EXPECT_TRUE(gauge->Trace().empty());
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
@@ -185,13 +206,12 @@ TEST_F(MainFormTest, ASendWithNothingMarkedShowsNoWindowAndSendWithoutDataDoesNo
 
 TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     for (int n : {3, 8, 12}) {
-        session().EMATConfigs[n - 1].Changed = true;
-        w.EMATPage.SelectorGrid->SetCell(n, 2, "*");
+        session().SetMark<TEMATConfigs>(static_cast<std::uint16_t>(n), true);
     }
     gauge->Sim("fail SendServiceBuffer emat:8");
-    w.SendEMATConfigsActionExecute();
+    trigger(w.EMATPage.SendAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Ошибка установки настроек ЭМАП в прибор!");
@@ -199,7 +219,11 @@ TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
     EXPECT_FALSE(session().EMATConfigs[2].Changed);
     EXPECT_TRUE(session().EMATConfigs[7].Changed);
     EXPECT_TRUE(session().EMATConfigs[11].Changed);
-    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(3, 2), "*") << "the grid is not refreshed";
+    // The grid shows the marks as memory holds them: record 3 went out.
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(3, 2), "");
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(8, 2), "*");
+    EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(12, 2), "*");
+    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/EditStringParameterWithForbiddenUnit.h"
 #include "tests/app/MainFormFixture.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,8 +28,13 @@ protected:
         });
     }
     void doubleClick(TSelectorGrid& grid, int row, int column) {
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
-                           grid.visualItemRect(grid.item(row, column)).center());
+        const QRect cell = grid.CellRect(row, column);
+        if (row == 0) { // the title row is the grid's header
+            QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                               QPoint(cell.center().x(), cell.height() / 2));
+        } else {
+            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        }
     }
     static void type(TEditStrParFormWithForbidden& dialog, const QString& text) {
         dialog.ParamAdjStrEdit->selectAll();
@@ -51,10 +57,11 @@ TEST_F(NameEditingTest, ADoubleClickBeforeAnyDataOpensNothing) {
 TEST_F(NameEditingTest, TheDefaultNameOpensCutToSevenAndOkStoresIt) {
     gauge->Sim("detach");
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute(); // not connected: nothing
+    EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction)); // not connected
     // A table holds data after a load; here the selection is set as a load sets it.
     session().SelectedEMATConfig = &session().EMATConfigs[0];
     w.SelectedEMATRow = 1;
+    w.FillEMATGrid();
     answerDialog([](TEditStrParFormWithForbidden& d) { d.BitBtn1->click(); });
     doubleClick(*w.EMATPage.SelectorGrid, 1, 1);
     EXPECT_EQ(opened, 1);
@@ -67,7 +74,7 @@ TEST_F(NameEditingTest, TheDefaultNameOpensCutToSevenAndOkStoresIt) {
 
 TEST_F(NameEditingTest, ATypedNameIsStoredInUpperCaseWithItsBlanks) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveMaterialConfigsActionExecute();
+    trigger(w.MaterialPage.ReceiveAction);
     w.MaterialPage.SelectorGrid->setCurrentCell(4, 1);
     answerDialog([](TEditStrParFormWithForbidden& d) {
         type(d, "a b");
@@ -82,7 +89,7 @@ TEST_F(NameEditingTest, ATypedNameIsStoredInUpperCaseWithItsBlanks) {
 
 TEST_F(NameEditingTest, CancelAndABlankNameKeepTheOldNameButStillMark) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     const std::string old = session().EMATConfigs[0].Name;
     answerDialog([](TEditStrParFormWithForbidden& d) { d.BitBtn2->click(); });
     doubleClick(*w.EMATPage.SelectorGrid, 1, 1);
@@ -105,7 +112,7 @@ TEST_F(NameEditingTest, CancelAndABlankNameKeepTheOldNameButStillMark) {
 
 TEST_F(NameEditingTest, MarksSwitchOneAtATimeOrAllFromTheTitle) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     TSelectorGrid& grid = *w.EMATPage.SelectorGrid;
     grid.setCurrentCell(6, 1);
     doubleClick(grid, 6, 2);

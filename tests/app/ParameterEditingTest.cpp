@@ -29,7 +29,7 @@ TEST_F(MainFormTest, EnterBeforeAnyTableHoldsDataDoesNothing) {
 
 TEST_F(MainFormTest, EnterOnAnUneditedValueMarksTheRecord) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     w.EMATPage.SelectorGrid->setCurrentCell(3, 1);
     w.EMATPage.Editor->ValueEditor(1)->setFocus();
     QTest::keyClick(w.EMATPage.Editor->ValueEditor(1), Qt::Key_Enter, Qt::ShiftModifier);
@@ -55,9 +55,9 @@ TEST_P(RefusalTest, ARefusedValueRewritesTheCellNamesTheRangeAndStillMarks) {
     const RefusalCase& c = GetParam();
     TProbeMaterialDataBaseForm& w = start({c.separator});
     if (c.ematPage) {
-        w.ReceiveEMATConfigsActionExecute();
+        trigger(w.EMATPage.ReceiveAction);
     } else {
-        w.ReceiveMaterialConfigsActionExecute();
+        trigger(w.MaterialPage.ReceiveAction);
     }
     TConfigPage& page = c.ematPage ? w.EMATPage : w.MaterialPage;
     typeAndEnter(*page.Editor, c.row, c.typed);
@@ -97,7 +97,7 @@ TEST_F(MainFormTest, MasksFollowTheDecimalSeparator) {
 
 TEST_F(MainFormTest, AnAcceptedVelocityConvertsThePartnerOnlyWhenItChanged) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveMaterialConfigsActionExecute(); // record 1: STEEL, 5920 m/s
+    trigger(w.MaterialPage.ReceiveAction); // record 1: STEEL, 5920 m/s
     TParameterEditor& editor = *w.MaterialPage.Editor;
     TMaterialConfig& steel = session().MaterialConfigs[0];
     steel.VelocityInch = 0.25; // not derived from the velocity
@@ -117,7 +117,7 @@ TEST_F(MainFormTest, AnAcceptedVelocityConvertsThePartnerOnlyWhenItChanged) {
 
 TEST_F(MainFormTest, AnAcceptedDelayIsStoredAndTheCellKeepsItsText) {
     TProbeMaterialDataBaseForm& w = start();
-    w.ReceiveEMATConfigsActionExecute();
+    trigger(w.EMATPage.ReceiveAction);
     typeAndEnter(*w.EMATPage.Editor, 0, "0.600");
     EXPECT_EQ(session().EMATConfigs[0].Delay, 0.6);
     EXPECT_EQ(w.EMATPage.Editor->Value(0), "0.600");

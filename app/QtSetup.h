@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+class QCoreApplication;
+
+// Qt's own texts (the file dialogs' buttons, Yes and No) in Russian, as the
+// window's own are: Qt's translation from its translations folder, or from a
+// "translations" folder beside the program. False when none is found; Qt's
+// texts then stay English.
+bool InstallQtRussianTranslation(QCoreApplication& application);
+
+// Qt keeps per-user settings of its own behind the program's back: the file
+// dialogs write their history and last folder into "QtProject.conf" of the
+// user's config folder. While this lives they go into a temporary folder of
+// this run instead, removed at its end. Make it before the first dialog.
+class TPrivateQtSettings {
+public:
+    TPrivateQtSettings();
+
+private:
+    QTemporaryDir folder_;
+};

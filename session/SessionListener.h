@@ -1,0 +1,16 @@
+#pragma once
+
+#include "session/TableKind.h"
+
+#include <cstdint>
+
+// Told of every change the session makes to a table: its records' values,
+// names and marks, and whether it holds data. A front end shows the tables
+// through listeners, so what it shows follows memory whatever changed it:
+// an edit, a load, or a transfer that ended well or half-way.
+class TSessionListener {
+public:
+    virtual ~TSessionListener() = default;
+    // Records `first` to `last` (numbered from 1) of the table may have changed.
+    virtual void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) = 0;
+};

@@ -1,0 +1,209 @@
+// What the window shows after a failure and during a transfer: always what
+// memory holds and what the connection is.
+#include "app/Cp1251QString.h"
+#include "app/ParameterEditor.h"
+#include "tests/app/MainFormFixture.h"
+#include "tests/device/TestDoor.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+constexpr std::uint16_t arrival = 0x8000, removal = 0x8004;
+
+// Every row of a grid against the records it stands for.
+void expectGridShowsMemory(TSelectorGrid& grid, const auto& table) {
+    ASSERT_EQ(grid.model()->rowCount(), static_cast<int>(table.size()));
+    for (std::size_t n = 1; n <= table.size(); ++n) {
+        const int row = static_cast<int>(n);
+        EXPECT_EQ(grid.Cell(row, 0), QString::number(row));
+        EXPECT_EQ(grid.Cell(row, 1), Cp1251ToQString(table[n - 1].Name)) << "row " << row;
+        EXPECT_EQ(grid.Cell(row, 2), table[n - 1].Changed ? "*" : "") << "row " << row;
+    }
+}
+
+TEST_F(MainFormTest, AReceiveFailingHalfWayShowsTheRecordsItReplaced) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    TSelectorGrid& grid = *w.MaterialPage.SelectorGrid;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(3, 1).center());
+    session().Rename<TMaterialConfigs>(3, "ZZZ       ");
+    session().SetMark<TMaterialConfigs>(9, true);
+    ASSERT_EQ(grid.Cell(3, 1), "ZZZ       ");
+    ASSERT_EQ(grid.Cell(3, 2), "*");
+    ASSERT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№3 ZZZ       ");
+
+    gauge->Sim("fail CheckBulkBuffer material:7");
+    trigger(w.MaterialPage.ReceiveAction);
+    ASSERT_EQ(MessageBox::takeShown().size(), 1);
+    // Records 1 to 6 came from the gauge; the rest are as they were.
+    EXPECT_EQ(session().MaterialConfigs[2].Name, "COPPER    ");
+    expectGridShowsMemory(grid, session().MaterialConfigs);
+    EXPECT_EQ(grid.Cell(9, 2), "*");
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№3 COPPER    ");
+    EXPECT_EQ(w.MaterialPage.Editor->Value(0),
+              QString::number(session().MaterialConfigs[2].Velocity));
+}
+
+TEST_F(MainFormTest, AGaugeLostInsideACallShowsAtOnceAndACommandLooksForItAgain) {
+    TProbeMaterialDataBaseForm& w = start();
+    duringTransfer = [&](int percent) {
+        if (percent == 5) {
+            gauge->Sim("detach"); // pulled out inside the library's call
+        }
+    };
+    trigger(w.EMATPage.ReceiveAction);
+    duringTransfer = nullptr;
+    ASSERT_EQ(MessageBox::takeShown().size(), 1);
+    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
+    EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction));
+    EXPECT_FALSE(enabled(w.MaterialPage.ReceiveAction));
+
+    // The removal notification while the connection is lost still refreshes.
+    TUsbConnectionTestDoor::State(session().Connection()).DeviceType = 4;
+    w.StatusPanel->setText("stale");
+    w.WndProc(removal);
+    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
+
+    // A command on a lost connection looks for the gauge as an arrival does,
+    // then says it is not there.
+    clock.waits.clear();
+    w.ReceiveEMATConfigsActionExecute();
+    EXPECT_EQ(clock.waits, std::vector<int>{1000});
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].caption, "Ошибка получения данных");
+    EXPECT_EQ(shown[0].text, "прибор не подключен");
+
+    // Plugged in again: the same command finds it and runs.
+    gauge->Sim("attach");
+    w.ReceiveEMATConfigsActionExecute();
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
+    EXPECT_NE(session().SelectedEMATConfig, nullptr);
+}
+
+TEST_F(MainFormTest, OtherDeviceChangeCodesRefreshNothing) {
+    TProbeMaterialDataBaseForm& w = start();
+    gauge->Sim("trace --clear");
+    w.StatusPanel->setText("untouched");
+    w.EMATPage.ReceiveAction->setEnabled(false);
+    for (std::uint16_t code : {0x0000, 0x0018, 0x8001, 0x8003, 0x8006, 0xFFFF}) {
+        w.WndProc(code);
+    }
+    EXPECT_EQ(w.StatusPanel->text(), "untouched");
+    EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction));
+    EXPECT_TRUE(gauge->Trace().empty());
+    EXPECT_TRUE(clock.waits.empty());
+}
+
+// While a send runs, edits, renames and marks are held off, so the marks
+// after it are exactly the records still to send.
+TEST_F(MainFormTest, EditsAndMarksWaitForTheSendsEnd) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.EMATPage.ReceiveAction);
+    session().SetAllMarks<TEMATConfigs>(true);
+    TSelectorGrid& grid = *w.EMATPage.SelectorGrid;
+    const QString before = w.EMATPage.Editor->Value(0);
+    bool tried = false;
+    duringTransfer = [&](int percent) {
+        if (percent != 50 || tried) {
+            return;
+        }
+        tried = true;
+        EXPECT_FALSE(w.EMATPage.Editor->isEnabled());
+        for (QAction* action :
+             {w.EMATPage.ReceiveAction, w.EMATPage.SendAction, w.EMATPage.SaveAction,
+              w.EMATPage.OpenAction, w.MaterialPage.ReceiveAction, w.MaterialPage.OpenAction}) {
+            EXPECT_FALSE(enabled(action)) << action->objectName().toStdString();
+        }
+        // Enter in the editor and a click on a mark change nothing.
+        w.EMATPage.Editor->SetValue(0, "0.700");
+        w.EMATConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, {});
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 2).center());
+        QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                           QPoint(grid.CellRect(0, 2).center().x(), 10));
+    };
+    trigger(w.EMATPage.SendAction);
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    for (std::size_t n = 1; n <= 20; ++n) {
+        EXPECT_FALSE(session().EMATConfigs[n - 1].Changed) << n;
+        EXPECT_EQ(grid.Cell(static_cast<int>(n), 2), "") << n;
+    }
+    EXPECT_EQ(w.EMATPage.Editor->Value(0), before) << "the panel shows the record as it is";
+    EXPECT_TRUE(w.EMATPage.Editor->isEnabled());
+    EXPECT_TRUE(enabled(w.EMATPage.SendAction));
+}
+
+TEST_F(MainFormTest, ACloseDuringASendThatFailsShowsTheBoxThenCloses) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    for (std::uint16_t n : {2, 5, 9, 14, 20}) {
+        session().SetMark<TMaterialConfigs>(n, true);
+    }
+    gauge->Sim("fail SendBulkBuffer material:14");
+    duringTransfer = [&](int percent) {
+        if (percent == 20) {
+            w.close();
+            EXPECT_TRUE(w.isVisible()) << "the close waits for the transfer";
+        }
+    };
+    MessageBox::setNextAnswer(MessageBox::Yes); // the question about unsent marks
+    trigger(w.MaterialPage.SendAction);
+    duringTransfer = nullptr;
+    const auto shown = MessageBox::takeShown();
+    ASSERT_GE(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Ошибка установки настроек материалов в прибор!");
+    EXPECT_TRUE(w.isVisible()) << "the box came before the close";
+    EXPECT_TRUE(session().MaterialConfigs[13].Changed);
+    EXPECT_TRUE(session().MaterialConfigs[19].Changed);
+    for (int i = 0; i < 50 && w.isVisible(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(w.isVisible()) << "then the close asked for went on";
+}
+
+TEST_F(MainFormTest, TheTitleRowStaysInViewAndItsMarkSwitchesEveryRecord) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    TSelectorGrid& grid = *w.MaterialPage.SelectorGrid;
+    grid.setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&grid, Qt::Key_PageDown);
+    }
+    ASSERT_GT(w.SelectedMaterialRow, 30);
+    EXPECT_GT(grid.rowAt(0), 10) << "the rows scrolled";
+    EXPECT_TRUE(grid.horizontalHeader()->isVisible());
+    EXPECT_EQ(grid.horizontalHeader()->mapTo(&grid, QPoint(0, 0)).y(), 0)
+        << "the titles stay at the top";
+    QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                       QPoint(grid.CellRect(0, 2).center().x(), 10));
+    for (std::size_t n = 1; n <= 60; ++n) {
+        EXPECT_TRUE(session().MaterialConfigs[n - 1].Changed) << n;
+    }
+    EXPECT_EQ(grid.Cell(60, 2), "*");
+    EXPECT_TRUE(session().HasUnsavedWork());
+}
+
+TEST_F(MainFormTest, OpenHighlightsAndShowsRecordOne) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.EMATPage.ReceiveAction);
+    const auto path = file("probes.ecf");
+    FileDialog::setNextFileName(QString::fromStdString(path.string()));
+    trigger(w.EMATPage.SaveAction);
+    TSelectorGrid& grid = *w.EMATPage.SelectorGrid;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(7, 1).center());
+    ASSERT_EQ(w.SelectedEMATRow, 7);
+    FileDialog::setNextFileName(QString::fromStdString(path.string()));
+    trigger(w.EMATPage.OpenAction);
+    EXPECT_EQ(grid.HighlightedRow(), 1);
+    EXPECT_EQ(w.SelectedEMATRow, 1);
+    EXPECT_TRUE(w.EMATPage.NameAndNumberHeader->text().startsWith("№1 "));
+    EXPECT_EQ(grid.Cell(7, 2), "*") << "a loaded record is marked";
+    EXPECT_FALSE(session().HasUnsavedWork()) << "marks set by a load are not unsaved work";
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The editor, the progress window and Qt's own texts, used as an operator does.
+#include "app/ParameterEditor.h"
+#include "app/QtSetup.h"
+#include "tests/app/MainFormFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTest>
+#include <QWindow>
+
+#include <cstdlib>
+
+namespace {
+
+TEST_F(MainFormTest, EnterOnAKeyCellTakesItsRowsValue) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    TParameterEditor& editor = *w.MaterialPage.Editor;
+    QLineEdit* velocity = editor.ValueEditor(0);
+    ASSERT_NE(velocity, nullptr);
+    velocity->setFocus();
+    velocity->selectAll();
+    QTest::keyClicks(velocity, "6000");
+    // A click on the key cell of the same row takes the focus from the value...
+    const QRect key = editor.visualItemRect(editor.item(0, 0));
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, key.center());
+    ASSERT_FALSE(velocity->hasFocus());
+    // ...and Enter there still takes the value.
+    QTest::keyClick(editor.focusWidget() ? editor.focusWidget() : &editor, Qt::Key_Return);
+    EXPECT_EQ(session().MaterialConfigs[0].Velocity, 6000);
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 2), "*");
+}
+
+TEST_F(MainFormTest, TheEditorsColumnBoundaryCanBeDragged) {
+    TProbeMaterialDataBaseForm& w = start();
+    TParameterEditor& editor = *w.EMATPage.Editor;
+    const int keyBefore = editor.columnWidth(0), valueBefore = editor.columnWidth(1);
+    const int boundary = editor.ColumnBoundary();
+    const int y = editor.visualItemRect(editor.item(1, 0)).center().y();
+    // The pointer over the boundary shows that it can be dragged.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(boundary, y),
+                      editor.viewport()->mapToGlobal(QPointF(boundary, y)), Qt::NoButton,
+                      Qt::NoButton, {});
+    QApplication::sendEvent(editor.viewport(), &hover);
+    EXPECT_EQ(editor.viewport()->cursor().shape(), Qt::SplitHCursor);
+    QTest::mousePress(editor.viewport(), Qt::LeftButton, {}, QPoint(boundary, y));
+    QTest::mouseMove(editor.viewport(), QPoint(boundary + 30, y));
+    QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, QPoint(boundary + 30, y));
+    // Laid out right to left: the key column is on the right and narrows.
+    EXPECT_EQ(editor.columnWidth(0), keyBefore - 30);
+    EXPECT_EQ(editor.columnWidth(1), valueBefore + 30);
+    EXPECT_EQ(editor.ColumnBoundary(), boundary + 30);
+}
+
+TEST_F(MainFormTest, TheProgressWindowIsPaintedBeforeTheFirstPause) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.EMATPage.ReceiveAction);
+    session().SetMark<TEMATConfigs>(4, true); // a send of one record: one pause
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    TProgressForm* progress = w.TransferUi().ProgressForm();
+    progress->Gauge1->installEventFilter(&counter);
+    int paintedAtPause = -1;
+    bool visibleAtPause = false;
+    clock.onWait = [&](int) {
+        if (paintedAtPause < 0) {
+            paintedAtPause = counter.paints;
+            visibleAtPause = progress->isVisible();
+        }
+    };
+    trigger(w.EMATPage.SendAction);
+    EXPECT_TRUE(visibleAtPause);
+    EXPECT_GT(paintedAtPause, 0) << "the bar was blank during the first record's pause";
+}
+
+TEST(QtSetupTest, QtsOwnTextsReadInRussian) {
+    ASSERT_TRUE(InstallQtRussianTranslation(*QCoreApplication::instance()))
+        << "qtbase_ru.qm missing: install qt6-translations-l10n";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Да");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Нет");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Открыть");
+}
+
+TEST(QtSetupTest, QtsOwnSettingsStayOutOfTheUsersConfigFolder) {
+    const QString config = QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"));
+    ASSERT_FALSE(config.isEmpty());
+    QString written;
+    {
+        const TPrivateQtSettings keep;
+        QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        qt.setValue("FileDialog/history", QStringList{"/somewhere"});
+        qt.sync();
+        written = qt.fileName();
+        EXPECT_TRUE(QFile::exists(written));
+    }
+    EXPECT_FALSE(written.startsWith(config)) << written.toStdString();
+    EXPECT_FALSE(QFile::exists(written)) << "removed with the run";
+    EXPECT_FALSE(QFile::exists(config + "/QtProject.conf"));
+}
+
+} // namespace
