@@ -43,6 +43,7 @@ void TUsbConnection::SetConfigsVersions(const TConfigsVersions& versions) {
 }
 
 void TUsbConnection::OpenUSBDevice() {
+    ++exchangeCount_;
     if (!library_.Loaded() && !library_.Load(search_)) {
         // No library, or one we cannot use: no call goes to it; the state is
         // Closed and the next open tries again.
@@ -60,6 +61,7 @@ void TUsbConnection::OpenUSBDevice() {
 }
 
 void TUsbConnection::CloseUSBDevice() {
+    ++exchangeCount_;
     if (state_.Connected == 1) {
         library_.CloseUSB();
     }
@@ -72,6 +74,7 @@ bool TUsbConnection::IdentifyUSBDevice() {
         return false;
     }
     state_.Busy = 1;
+    ++exchangeCount_;
     ScopeExit idle([this] { state_.Busy = 0; });
     // Only the command byte is set: bytes 1 and 2 go out as the last exchange left them.
     serviceBuffer_[0] = IdentifyCommand;
@@ -83,6 +86,7 @@ bool TUsbConnection::IdentifyUSBDevice() {
     state_.ConfigsMajorVersion = serviceBuffer_[1];
     state_.ConfigsMinorVersion = serviceBuffer_[2];
     state_.ConfigsLocalVersion = serviceBuffer_[3];
+    identifiedVersions_ = static_cast<const TConfigsVersions&>(state_);
     return true;
 }
 

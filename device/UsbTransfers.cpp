@@ -26,6 +26,7 @@ bool TUsbConnection::exchangeRead(std::uint8_t command, std::uint16_t number, TB
         return false;
     }
     state_.Busy = 1;
+    ++exchangeCount_;
     ScopeExit idle([this] { state_.Busy = 0; });
     bulk.fill(0);
     setCommand(command, number);
@@ -64,6 +65,7 @@ bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint
     ui_.BeginBusyCursor();
     ScopeExit cursor([this] { ui_.EndBusyCursor(); });
     state_.Busy = 1;
+    ++exchangeCount_;
     ScopeExit idle([this] { state_.Busy = 0; });
     TBulkBuffer bulk{};
     setCommand(command, number);

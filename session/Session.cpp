@@ -42,36 +42,25 @@ template <typename Table> TOutcome TSession::Receive() {
 
 template <typename Table> TOutcome TSession::Send() {
     using Ops = TTableOps<Table>;
-    if (!Ops::Send(connection_, Records<Table>())) {
+    Table& table = Records<Table>();
+    lastBackup_.clear();
+    const bool marked =
+        std::any_of(table.begin(), table.end(), [](const auto& record) { return record.Changed; });
+    if (marked && backups_.enabled && connection_.ReadyForTransfer()) {
+        if (TOutcome backedUp = backUpGaugeTable<Table>(); !backedUp) {
+            return backedUp;
+        }
+    }
+    if (!Ops::Send(connection_, table)) {
         return TOutcome::Failure(SendErrorCaption, Ops::SendError);
     }
     return TOutcome::Success();
-}
-
-template <typename Table> TOutcome TSession::UnmarkWhatTheGaugeHolds() {
-    using Ops = TTableOps<Table>;
-    using Record = typename Ops::Record;
-    Table& table = Records<Table>();
-    const bool read = Ops::ReadAllBytes(connection_, [&](std::uint16_t n, TRecordBytes held) {
-        // Compared as the send would lay the record out: repaired first.
-        Record wanted = table[n - 1];
-        if (!wanted.CheckParameters()) {
-            wanted.SetDefaults();
-        }
-        std::array<std::uint8_t, BulkBufferSize> bytes{};
-        Ops::Encode(wanted, bytes);
-        if (std::equal(bytes.begin(), bytes.begin() + Record::DeviceRecordSize, held.begin())) {
-            table[n - 1].Changed = false;
-        }
-    });
-    return read ? TOutcome::Success() : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
 }
 
 #define EMAT_SESSION_OPERATIONS(Table)                                                             \
     template TOutcome TSession::Load<Table>(const std::string&, TValueRepairs*);                   \
     template void TSession::Save<Table>(const std::string&);                                       \
     template TOutcome TSession::Receive<Table>();                                                  \
-    template TOutcome TSession::Send<Table>();                                                     \
-    template TOutcome TSession::UnmarkWhatTheGaugeHolds<Table>();
+    template TOutcome TSession::Send<Table>();
 EMAT_SESSION_OPERATIONS(TEMATConfigs)
 EMAT_SESSION_OPERATIONS(TMaterialConfigs)
