@@ -152,6 +152,7 @@ TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndRefreshesNothing)
 
 TEST_F(MainFormTest, SendingEightMarkedRecordsStepsTheGaugeAndClearsTheMarks) {
     TProbeMaterialDataBaseForm& w = start();
+    session().Backups().enabled = false; // the send alone; its backup's read is tested apart
     w.ReceiveMaterialConfigsActionExecute();
     for (int n : {2, 5, 9, 14, 20, 33, 47, 60}) {
         session().MaterialConfigs[n - 1].Changed = true;
@@ -185,6 +186,7 @@ TEST_F(MainFormTest, ASendWithNothingMarkedShowsNoWindowAndSendWithoutDataDoesNo
 
 TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
     TProbeMaterialDataBaseForm& w = start();
+    session().Backups().enabled = false; // the send alone; its backup's read is tested apart
     w.ReceiveEMATConfigsActionExecute();
     for (int n : {3, 8, 12}) {
         session().EMATConfigs[n - 1].Changed = true;
