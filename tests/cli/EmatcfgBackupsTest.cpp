@@ -73,7 +73,8 @@ TEST_F(EmatcfgBackupsTest, SendBacksUpTheGaugesTableAndSendingTheBackupRestoresI
     ASSERT_EQ(ematcfg({"receive", "emat", "-o", path("before.ecf")}).exitCode, 0);
     const std::vector<std::string> held = gauge.Dump("emat");
     // A table of the defaults: a CSV with no records.
-    std::ofstream(path("new.csv")) << "number,name,delay,low_limit,start_gain\r\n";
+    std::ofstream(path("new.csv"), std::ios::binary)
+        << "number,name,delay,low_limit,start_gain\r\n";
     ASSERT_EQ(
         ematcfg({"import", path("new.csv"), "--kind", "emat", "-o", path("new.ecf")}).exitCode, 0);
 
@@ -131,23 +132,27 @@ TEST_F(EmatcfgBackupsTest, ABackupThatCannotBeMadeStopsTheSendBeforeAnyWrite) {
     const std::vector<std::string> held = gauge.Dump("emat");
     gauge.Sim("trace --clear");
     const ProcessResult refused =
-        ematcfg({"send", path("p.ecf")}, {{"XDG_DATA_HOME", path("plain")}});
+        ematcfg({"send", path("p.ecf")},
+                {{"XDG_DATA_HOME", path("plain")}, {"LOCALAPPDATA", path("plain")}});
     EXPECT_EQ(refused.exitCode, 3);
+    const std::string named = (fs::path(path("plain")) / "emat-manager" / "backups").string();
     EXPECT_TRUE(has(refused.err, "ematcfg send: Backup error: The gauge's table could not be "
                                  "saved in the backups folder " +
-                                     path("plain") + "/emat-manager/backups: "))
+                                     named + ": "))
         << refused.err;
     EXPECT_TRUE(has(refused.err, "Nothing was sent to the gauge.")) << refused.err;
     EXPECT_TRUE(has(refused.err, "not sent: 1, 2, 3")) << refused.err;
     EXPECT_EQ(traced("SendServiceBuffer 23"), 0);
     EXPECT_EQ(gauge.Dump("emat"), held);
 
+#ifndef _WIN32 // Windows takes the language from the user's settings, not the environment
     const ProcessResult russian = ematcfg(
         {"send", path("p.ecf")}, {{"XDG_DATA_HOME", path("plain")}, {"LC_ALL", "ru_RU.UTF-8"}});
     EXPECT_EQ(russian.exitCode, 3);
     EXPECT_TRUE(has(russian.err, "Ошибка резервного копирования: Не удалось сохранить таблицу "
                                  "прибора в папку резервных копий "))
         << russian.err;
+#endif
 }
 
 TEST_F(EmatcfgBackupsTest, BackupsListsNewestFirstWithTheRecordsThatDifferFromTheGauge) {
@@ -174,13 +179,16 @@ TEST_F(EmatcfgBackupsTest, BackupsListsNewestFirstWithTheRecordsThatDifferFromTh
     ASSERT_EQ(lines.size(), 3u) << listed.out;
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(time +kind +differ +backup)")))
         << lines[0];
-    EXPECT_TRUE(std::regex_match(
-        lines[1],
-        std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  materials +0  )" + namedBackup(materials))))
-        << lines[1];
-    EXPECT_TRUE(std::regex_match(
-        lines[2], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  emat +1  )" + namedBackup(emat))))
-        << lines[2];
+    const std::regex row(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  (emat|materials) +(\d+|-)  (.+))");
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(lines[1], parts, row)) << lines[1];
+    EXPECT_EQ(parts[1], "materials");
+    EXPECT_EQ(parts[2], "0");
+    EXPECT_EQ(parts[3], namedBackup(materials));
+    ASSERT_TRUE(std::regex_match(lines[2], parts, row)) << lines[2];
+    EXPECT_EQ(parts[1], "emat");
+    EXPECT_EQ(parts[2], "1");
+    EXPECT_EQ(parts[3], namedBackup(emat));
     EXPECT_EQ(traced("CheckBulkBuffer 21"), 20) << "read once for the kind";
     EXPECT_EQ(traced("CheckBulkBuffer 22"), 60);
     EXPECT_EQ(traced("SendServiceBuffer 2") - traced("SendServiceBuffer 21") -
