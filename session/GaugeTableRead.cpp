@@ -33,6 +33,7 @@ bool TSession::readGauge(const std::function<void(std::uint16_t, bool)>& compare
     gaugeRead_.reset();
     TGaugeRead read{Ops::Kind, 0, {}};
     read.records.reserve(std::tuple_size_v<Table>);
+    const std::uint64_t before = connection_.ExchangeCount();
     const bool complete = Ops::ReadAllBytes(connection_, [&](std::uint16_t n, TRecordBytes held) {
         auto& kept = read.records.emplace_back();
         std::copy_n(held.begin(), std::min(held.size(), kept.size()), kept.begin());
@@ -40,7 +41,10 @@ bool TSession::readGauge(const std::function<void(std::uint16_t, bool)>& compare
             compared(n, differsFromHeld<Table>(Records<Table>()[n - 1], held));
         }
     });
-    if (!complete) {
+    // One exchange a record and nothing else: a gauge reopened between two
+    // records (plugged out and in, perhaps another one) makes a table of two
+    // halves, which is not the gauge's.
+    if (!complete || connection_.ExchangeCount() != before + std::tuple_size_v<Table>) {
         return false;
     }
     read.exchangeCount = connection_.ExchangeCount();

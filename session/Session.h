@@ -100,8 +100,8 @@ public:
     // Reads the gauge's table as UnmarkWhatTheGaugeHolds does and then leaves
     // marked exactly the records whose bytes, as a send would lay them out,
     // differ from the gauge's; `differing` is how many. The records' values
-    // do not change. A failure fails with the receive box and changes no mark
-    // and not `differing`.
+    // do not change. A failure (the gauge lost, or reopened during the read)
+    // fails with the receive box and changes no mark and not `differing`.
     template <typename Table> TOutcome CompareWithGauge(std::uint16_t& differing);
     // Reads the gauge's table, changing nothing, for CountDiffering and for
     // the backup of a send that follows.
@@ -125,7 +125,8 @@ private:
         std::vector<std::array<std::uint8_t, BulkBufferSize>> records;
     };
     // Reads the gauge's table into gaugeRead_, calling `compared` with each
-    // record's number and whether it differs, as soon as it is read.
+    // record's number and whether it differs, as soon as it is read. A read
+    // during which the gauge was reopened counts as failed.
     template <typename Table>
     bool readGauge(const std::function<void(std::uint16_t, bool)>& compared = {});
     // The last read when it is of this table and still current, else null.

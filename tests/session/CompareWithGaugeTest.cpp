@@ -116,6 +116,30 @@ TEST_F(CompareWithGaugeTest, ARecordEditedDuringTheReadIsComparedAsItEnds) {
     EXPECT_TRUE(session->EMATConfigs[2].Changed);
 }
 
+// A gauge reopened between two records (plugged out and in, perhaps another
+// one) would make a table of two halves: the compare fails and nothing it read
+// serves a backup.
+TEST_F(CompareWithGaugeTest, AGaugeReopenedDuringTheReadFailsTheCompare) {
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    session->EMATConfigs[4].Changed = true;
+    int events = 0;
+    ui.onEvents = [&] {
+        if (++events == 10) {
+            session->ReopenDevice();
+        }
+    };
+    std::uint16_t differing = 999;
+    EXPECT_FALSE(session->CompareWithGauge<TEMATConfigs>(differing));
+    EXPECT_EQ(differing, 999);
+    EXPECT_EQ(marks<TEMATConfigs>(), [] {
+        std::vector<bool> marked(20, false);
+        marked[4] = true;
+        return marked;
+    }());
+    EXPECT_EQ(session->CountDiffering(session->EMATConfigs), std::nullopt);
+    EXPECT_EQ(session->DeviceState().Connected, 1) << "the gauge itself is there";
+}
+
 TEST_F(CompareWithGaugeTest, CountDifferingNeedsACurrentReadOfItsTable) {
     ASSERT_TRUE(session->Receive<TEMATConfigs>());
     TEMATConfigs other = session->EMATConfigs;
