@@ -9,7 +9,8 @@ std::string TCommand::message(TMessageNumber number) const {
 }
 
 std::string TCommand::boxText(const TOutcome& outcome) const {
-    return message(outcome.caption) + ": " + message(outcome.text);
+    return OutcomeCaption(outcome, context_.language) + ": " +
+           OutcomeText(outcome, context_.language);
 }
 
 std::string TCommand::utf8(const std::string& cp1251) {

@@ -88,3 +88,4 @@ int RunImport(TCommand& command, const ParsedArguments& args);
 int RunStatus(TCommand& command, const ParsedArguments& args);
 int RunReceive(TCommand& command, const ParsedArguments& args);
 int RunSend(TCommand& command, const ParsedArguments& args);
+int RunBackups(TCommand& command, const ParsedArguments& args);

@@ -69,13 +69,28 @@ const std::vector<CommandSpec>& commands() {
          1,
          RunReceive},
         {"send",
-         "send FILE [--dry-run] [--only-different] [--kind emat|materials]",
+         "send FILE [--dry-run] [--only-different] [--no-backup] [--kind emat|materials]",
          "Loads FILE and sends its records to the gauge, pausing a second after each.\n"
          "--only-different reads the gauge's table first and sends only the records whose\n"
-         "bytes differ; --dry-run lists what would be sent and sends nothing.\n",
-         {{"--dry-run", "--only-different"}, {"--kind"}},
+         "bytes differ; --dry-run lists what would be sent and sends nothing.\n"
+         "Before its first write a send saves the table the gauge holds as a backup (see\n"
+         "ematcfg backups) and names it on stderr; a backup that cannot be made stops the\n"
+         "send with exit code 3 before anything is written. --no-backup sends without one.\n"
+         "A backup is restored by sending it: ematcfg send BACKUP.\n",
+         {{"--dry-run", "--only-different", "--no-backup"}, {"--kind"}},
          1,
          RunSend},
+        {"backups",
+         "backups",
+         "Lists the backups that sends made, newest first: time, kind, the number of\n"
+         "records that differ from the gauge's table now, and the file. The gauge is read\n"
+         "once for each kind listed; without a gauge the counts are left out and a warning\n"
+         "says why. The backups are in $XDG_DATA_HOME/emat-manager/backups\n"
+         "(~/.local/share/emat-manager/backups; on Windows\n"
+         "%LOCALAPPDATA%\\emat-manager\\backups); the newest 200 are kept.\n",
+         {{}, {}},
+         0,
+         RunBackups},
     };
     return list;
 }

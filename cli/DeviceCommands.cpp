@@ -63,6 +63,7 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
         std::ostream& out = command.out();
         TDeviceSession device(command);
         TSession& session = device.session();
+        session.Backups().enabled = !args.has("--no-backup");
         command.loadInto<Table>(session, file);
         const Table& records = session.Records<Table>();
         if (dryRun && !onlyDifferent) {
@@ -81,7 +82,14 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
                 return ExitSuccess;
             }
             const std::string marked = MarkedList(records, true);
-            if (const TOutcome sent = session.Send<Table>(); !sent) {
+            const TOutcome sent = session.Send<Table>();
+            // Told whichever way the send ended: after a failure the backup
+            // is what restores the gauge's table.
+            if (!session.LastBackup().empty()) {
+                command.err() << "backup of the gauge's table before the send: "
+                              << session.LastBackup().string() << "\n";
+            }
+            if (!sent) {
                 throw CommandFailure{ExitDevice, command.boxText(sent) +
                                                      "\nnot sent: " + MarkedList(records, true)};
             }
@@ -91,8 +99,12 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
                               << NumberList(declined) << "\n";
             }
         } catch (const TransferInterrupted&) {
-            throw CommandFailure{ExitInterrupted,
-                                 "interrupted; not sent: " + MarkedList(records, true)};
+            std::string message = "interrupted; not sent: " + MarkedList(records, true);
+            if (!session.LastBackup().empty()) {
+                message += "\nbackup of the gauge's table before the send: " +
+                           session.LastBackup().string();
+            }
+            throw CommandFailure{ExitInterrupted, message};
         }
         return ExitSuccess;
     });

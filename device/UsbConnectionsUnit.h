@@ -92,6 +92,13 @@ public:
     // Whether the gauge answered the identify command of the last open; the
     // configs versions are unknown when it did not.
     bool IdentifyAnswered() const { return identifyAnswered_; }
+    // The configs versions of the gauge's identify reply at the last open,
+    // which a file load does not replace.
+    const TConfigsVersions& IdentifiedVersions() const { return identifiedVersions_; }
+    // Counts the opens, closes and exchanges of this connection: what was
+    // read from the gauge is still what it holds, as far as this program
+    // knows, while the count has not moved since.
+    std::uint64_t ExchangeCount() const { return exchangeCount_; }
     // Why the link library could not be used at the last open, or empty.
     const std::string& LinkLibraryError() const { return library_.Error(); }
     std::string LinkLibraryPath() const { return library_.Path(); }
@@ -125,6 +132,8 @@ private:
     TUSBDeviceState state_;
     std::array<std::uint8_t, ServiceBufferSize> serviceBuffer_{};
     bool identifyAnswered_ = false;
+    TConfigsVersions identifiedVersions_;
+    std::uint64_t exchangeCount_ = 0;
 };
 
 // The device name that SetDeviceName gives a device type.

@@ -51,41 +51,22 @@ template <typename Table> TOutcome TSession::Receive() {
 
 template <typename Table> TOutcome TSession::Send() {
     using Ops = TTableOps<Table>;
+    Table& table = Records<Table>();
+    lastBackup_.clear();
+    const bool marked =
+        std::any_of(table.begin(), table.end(), [](const auto& record) { return record.Changed; });
+    if (marked && backups_.enabled && connection_.ReadyForTransfer()) {
+        if (TOutcome backedUp = backUpGaugeTable<Table>(); !backedUp) {
+            return backedUp;
+        }
+    }
     // Told also after a failure: the records sent before it are unmarked.
-    const bool sent = Ops::Send(connection_, Records<Table>());
+    const bool sent = Ops::Send(connection_, table);
     if (sent) {
         setUnsaved<Table>(false);
     }
     changedAll<Table>();
     return sent ? TOutcome::Success() : TOutcome::Failure(SendErrorCaption, Ops::SendError);
-}
-
-template <typename Table> TOutcome TSession::UnmarkWhatTheGaugeHolds() {
-    using Ops = TTableOps<Table>;
-    using Record = typename Ops::Record;
-    Table& table = Records<Table>();
-    const bool read = Ops::ReadAllBytes(connection_, [&](std::uint16_t n, TRecordBytes held) {
-        // Compared as the send would lay the record out: repaired first.
-        Record wanted = table[n - 1];
-        if (!wanted.CheckParameters()) {
-            wanted.SetDefaults();
-        }
-        std::array<std::uint8_t, BulkBufferSize> bytes{};
-        Ops::Encode(wanted, bytes);
-        if (std::equal(bytes.begin(), bytes.begin() + Record::DeviceRecordSize, held.begin())) {
-            table[n - 1].Changed = false;
-        }
-    });
-    changedAll<Table>();
-    return read ? TOutcome::Success() : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
-}
-
-template <typename Table> void TSession::changed(std::uint16_t first, std::uint16_t last) {
-    // A copy: a listener may remove itself while it is told.
-    const std::vector<TSessionListener*> listeners = listeners_;
-    for (TSessionListener* listener : listeners) {
-        listener->RecordsChanged(TTableKindOf<Table>, first, last);
-    }
 }
 
 template <typename Table> void TSession::RecordEdited(std::uint16_t number) {
@@ -122,7 +103,6 @@ template <typename Table> void TSession::SetAllMarks(bool marked) {
     template void TSession::Save<Table>(const std::string&);                                       \
     template TOutcome TSession::Receive<Table>();                                                  \
     template TOutcome TSession::Send<Table>();                                                     \
-    template TOutcome TSession::UnmarkWhatTheGaugeHolds<Table>();                                  \
     template void TSession::RecordEdited<Table>(std::uint16_t);                                    \
     template void TSession::Rename<Table>(std::uint16_t, const std::string&);                      \
     template void TSession::SetMark<Table>(std::uint16_t, bool);                                   \

@@ -3,11 +3,16 @@
 #include "device/UsbConnectionsUnit.h"
 #include "files/ValueRepair.h"
 #include "model/ConfigTables.h"
+#include "session/Backups.h"
 #include "session/Outcome.h"
 #include "session/SessionListener.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -98,14 +103,51 @@ public:
     template <typename Table> TOutcome Receive();
     // Sends the marked records and unmarks each one sent; a failure leaves
     // the failing record and the later ones marked.
+    //
+    // Before the first write the gauge's table is backed up (Backups()): read
+    // anew, or taken from the compare that read this table when nothing has
+    // talked to the gauge since, decoded as a receive decodes it, and saved
+    // as a config file with the configs versions of the gauge's identify
+    // reply. A backup that cannot be read fails with the send box and the
+    // added text BackupReadFailedText; one that cannot be written with the
+    // added BackupFailedCaption and BackupFailedText (values: the folder, the
+    // reason). Either way nothing is written to the gauge and every mark
+    // stays. A send with nothing marked makes no backup, and none is made
+    // without a gauge ready for a transfer (the send then fails at its first
+    // record, writing nothing).
     template <typename Table> TOutcome Send();
     // Reads the gauge's table and unmarks every record whose bytes, as they
     // would be sent, the gauge already holds. The records themselves do not
     // change; a failure leaves the marks of the unread records as they were.
     template <typename Table> TOutcome UnmarkWhatTheGaugeHolds();
+    // Reads the gauge's table as UnmarkWhatTheGaugeHolds does and then leaves
+    // marked exactly the records whose bytes, as a send would lay them out,
+    // differ from the gauge's; `differing` is how many. The records' values
+    // do not change. A failure (the gauge lost, or reopened during the read)
+    // fails with the receive box and changes no mark and not `differing`.
+    template <typename Table> TOutcome CompareWithGauge(std::uint16_t& differing);
+    // Reads the gauge's table, changing nothing, for CountDiffering and for
+    // the backup of a send that follows.
+    template <typename Table> TOutcome ReadGaugeTable();
+    // How many records of `table` differ from the gauge's table read last
+    // (by any of the three reads above), compared as CompareWithGauge
+    // compares; nothing when that read is not current: another table was read
+    // since, or anything else has talked to the gauge, or it was reopened.
+    template <typename Table> std::optional<std::uint16_t> CountDiffering(const Table& table) const;
+
+    // How the backups before each send are made; on by default.
+    TBackupSettings& Backups() { return backups_; }
+    // The backup the last send wrote; empty when it wrote none.
+    const std::filesystem::path& LastBackup() const { return lastBackup_; }
 
 private:
-    template <typename Table> void changed(std::uint16_t first, std::uint16_t last);
+    template <typename Table> void changed(std::uint16_t first, std::uint16_t last) {
+        // A copy: a listener may remove itself while it is told.
+        const std::vector<TSessionListener*> listeners = listeners_;
+        for (TSessionListener* listener : listeners) {
+            listener->RecordsChanged(TTableKindOf<Table>, first, last);
+        }
+    }
     template <typename Table> void changedAll() {
         changed<Table>(1, static_cast<std::uint16_t>(Records<Table>().size()));
     }
@@ -115,7 +157,25 @@ private:
 
     std::vector<TSessionListener*> listeners_;
     bool unsaved_[2] = {false, false};
+    // The gauge's table as read last, each record's bytes as they came.
+    struct TGaugeRead {
+        TableKind kind;
+        std::uint64_t exchangeCount; // the connection's count right after the read
+        std::vector<std::array<std::uint8_t, BulkBufferSize>> records;
+    };
+    // Reads the gauge's table into gaugeRead_, calling `compared` with each
+    // record's number and whether it differs, as soon as it is read. A read
+    // during which the gauge was reopened counts as failed.
+    template <typename Table>
+    bool readGauge(const std::function<void(std::uint16_t, bool)>& compared = {});
+    // The last read when it is of this table and still current, else null.
+    template <typename Table> const TGaugeRead* currentRead() const;
+    template <typename Table> TOutcome backUpGaugeTable();
+
     TUsbConnection connection_;
     TLanguage language_;
     TFormatSettings format_;
+    std::optional<TGaugeRead> gaugeRead_;
+    TBackupSettings backups_;
+    std::filesystem::path lastBackup_;
 };

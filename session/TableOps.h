@@ -40,6 +40,7 @@ template <> struct TTableOps<TEMATConfigs> {
     static void Encode(Record& record, std::span<std::uint8_t> bytes) {
         EncodeEMATConfig(record, bytes);
     }
+    static void Decode(Record& record, TRecordBytes bytes) { DecodeEMATConfig(record, bytes); }
 };
 
 template <> struct TTableOps<TMaterialConfigs> {
@@ -71,6 +72,7 @@ template <> struct TTableOps<TMaterialConfigs> {
     static void Encode(Record& record, std::span<std::uint8_t> bytes) {
         EncodeMaterialConfig(record, bytes);
     }
+    static void Decode(Record& record, TRecordBytes bytes) { DecodeMaterialConfig(record, bytes); }
 };
 
 // Runs `body` with a null pointer of the table type of `kind`, so one

@@ -101,6 +101,7 @@ TEST_F(MainFormTest, UdevActionsMapToArrivalAndRemoval) {
 // starts and a close waits for the transfer's end.
 TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
     TProbeMaterialDataBaseForm& w = start();
+    session().Backups().enabled = false; // the send alone; its backup's read is tested apart
     trigger(w.MaterialPage.ReceiveAction);
     for (int n : {1, 2, 3, 4}) {
         session().MaterialConfigs[n - 1].Changed = true;

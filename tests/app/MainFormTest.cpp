@@ -174,6 +174,7 @@ TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndTheConnectionAsIt
 
 TEST_F(MainFormTest, SendingEightMarkedRecordsStepsTheGaugeAndClearsTheMarks) {
     TProbeMaterialDataBaseForm& w = start();
+    session().Backups().enabled = false; // the send alone; its backup's read is tested apart
     trigger(w.MaterialPage.ReceiveAction);
     for (int n : {2, 5, 9, 14, 20, 33, 47, 60}) {
         session().SetMark<TMaterialConfigs>(static_cast<std::uint16_t>(n), true);
@@ -206,6 +207,7 @@ TEST_F(MainFormTest, ASendWithNothingMarkedShowsNoWindowAndSendWithoutDataDoesNo
 
 TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
     TProbeMaterialDataBaseForm& w = start();
+    session().Backups().enabled = false; // the send alone; its backup's read is tested apart
     trigger(w.EMATPage.ReceiveAction);
     for (int n : {3, 8, 12}) {
         session().SetMark<TEMATConfigs>(static_cast<std::uint16_t>(n), true);

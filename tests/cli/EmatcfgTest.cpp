@@ -68,7 +68,7 @@ TEST_F(EmatcfgTest, HelpAndBadUsage) {
     const ProcessResult help = ematcfg({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* command :
-         {"show", "check", "diff", "export", "import", "status", "receive", "send"}) {
+         {"show", "check", "diff", "export", "import", "status", "receive", "send", "backups"}) {
         EXPECT_TRUE(has(help.out, "ematcfg " + std::string(command))) << command;
         const ProcessResult commandHelp = ematcfg({command, "--help"});
         EXPECT_EQ(commandHelp.exitCode, 0) << command;

@@ -87,6 +87,9 @@ protected:
     void SetUp() override {
         SimulatedGauge::SetUp();
         session.emplace(ui, simulatorSearch(), TLanguage::English, TFormatSettings{'.'});
+        // The sweep counts the calls of the transfers themselves; the read of
+        // a send's backup has its own tests.
+        session->Backups().enabled = false;
         session->OpenDevice();
         ASSERT_EQ(session->DeviceState().Connected, 1);
     }

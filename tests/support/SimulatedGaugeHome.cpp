@@ -44,8 +44,11 @@ SimulatedGaugeHome::~SimulatedGaugeHome() {
 }
 
 std::map<std::string, std::string> SimulatedGaugeHome::Environment() const {
+    // The program's backups before sends go to the test's own data folder too.
     return {{"VELQUIN_SIM_HOME", (folder_ / "sim").string()},
-            {"VELQUIN_DEVICE_EVENTS", (folder_ / "events").string()}};
+            {"VELQUIN_DEVICE_EVENTS", (folder_ / "events").string()},
+            {"XDG_DATA_HOME", (folder_ / "data").string()},
+            {"LOCALAPPDATA", (folder_ / "data").string()}};
 }
 
 ProcessResult SimulatedGaugeHome::Tool(const std::vector<std::string>& args) const {

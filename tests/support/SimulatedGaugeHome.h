@@ -13,6 +13,8 @@ namespace testsupport {
 // folder, named in this process's environment (the link library reads them
 // there) and given to every program a test starts, so a test never meets the
 // user's gauge or their running programs. Starts from the factory memory.
+// The user's data folder (XDG_DATA_HOME; LOCALAPPDATA on Windows), where
+// sends leave their backups, is the folder's "data" too.
 class SimulatedGaugeHome {
 public:
     SimulatedGaugeHome();

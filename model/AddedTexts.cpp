@@ -1,0 +1,54 @@
+#include "model/AddedTexts.h"
+
+#include <stdexcept>
+
+// clang-format off
+const std::array<TMessageEntry, AddedTextCount> AddedTextTable = {{
+    /* CompareWithGaugeName  */ {"Compare with the gauge", "Сравнить с прибором"},
+    /* CompareCaption        */ {"Compare with the gauge", "Сравнение с прибором"},
+    /* CompareDifferCount    */ {"%1 records differ from the gauge's table", "%1 записей отличаются от таблицы прибора"},
+    /* CompareDifferCountOne */ {"%1 record differs from the gauge's table", "%1 запись отличается от таблицы прибора"},
+    /* CompareDifferCountFew */ {"%1 records differ from the gauge's table", "%1 записи отличаются от таблицы прибора"},
+    /* CompareNoneDiffer     */ {"The table is the same as the gauge's: there is nothing to send.", "Таблица совпадает с таблицей прибора: отправлять нечего."},
+    /* BackupFailedCaption   */ {"Backup error", "Ошибка резервного копирования"},
+    /* BackupFailedText      */ {"The gauge's table could not be saved in the backups folder %1: %2. Nothing was sent to the gauge.", "Не удалось сохранить таблицу прибора в папку резервных копий %1: %2. В прибор ничего не отправлено."},
+    /* BackupReadFailedText  */ {"The gauge's table could not be read for its backup. Nothing was sent to the gauge.", "Не удалось считать таблицу прибора для резервной копии. В прибор ничего не отправлено."},
+    /* CloseUnsentQuestion   */ {"Changes were sent neither to the gauge nor to a file. Close the program?", "Изменения не отправлены в прибор и не сохранены в файл. Закрыть программу?"},
+}};
+// clang-format on
+
+std::string_view AddedText(TAddedText text, TLanguage language) {
+    if (text >= AddedTextTable.size()) {
+        throw std::out_of_range("AddedTexts.cpp: no added text " + std::to_string(text));
+    }
+    const TMessageEntry& entry = AddedTextTable[text];
+    return language == TLanguage::English ? entry.English : entry.Russian;
+}
+
+std::string FillIn(std::string_view text, const std::vector<std::string>& values) {
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
+            if (index < values.size()) {
+                filled += values[index];
+                ++i;
+                continue;
+            }
+        }
+        filled += text[i];
+    }
+    return filled;
+}
+
+std::string CompareDifferCountText(std::size_t count, TLanguage language) {
+    TAddedText form = CompareDifferCount;
+    if (language == TLanguage::English) {
+        form = count == 1 ? CompareDifferCountOne : CompareDifferCount;
+    } else if (count % 10 == 1 && count % 100 != 11) {
+        form = CompareDifferCountOne;
+    } else if (count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14)) {
+        form = CompareDifferCountFew;
+    }
+    return FillIn(AddedText(form, language), {std::to_string(count)});
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/StringsConst.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The texts of what this program adds to the gauge's tool: the compare with
+// the gauge, the backups before each send and the question before closing
+// over unsent work. Kept apart from the message table, which holds the
+// original tool's texts and nothing else, in the same two columns: English
+// (for ematcfg) and Russian (for the window), UTF-8. "%1", "%2" mark where
+// FillIn puts values.
+enum TAddedText : std::size_t {
+    CompareWithGaugeName,  // the toolbar action's accessible name and tooltip
+    CompareCaption,        // caption of the compare's boxes
+    CompareDifferCount,    // "%1 records differ": plural "many" (Russian), "other" (English)
+    CompareDifferCountOne, // the same for 1, 21, 31 ...
+    CompareDifferCountFew, // the same for 2-4, 22-24 ... (Russian)
+    CompareNoneDiffer,     // the box when the table equals the gauge's
+    BackupFailedCaption,   // caption of the box of a backup that could not be written
+    BackupFailedText,      // %1 the backups folder, %2 the reason
+    BackupReadFailedText,  // the gauge's table could not be read for the backup
+    CloseUnsentQuestion,   // asked before closing over unsent, unsaved work
+    AddedTextCount
+};
+
+extern const std::array<TMessageEntry, AddedTextCount> AddedTextTable;
+
+// Entry `text` in `language`; throws std::out_of_range for one past the table.
+std::string_view AddedText(TAddedText text, TLanguage language = TLanguage::Russian);
+
+// `text` with "%1" replaced by the first of `values`, "%2" by the second and
+// so on up to "%9"; a marker without a value stays as it is.
+std::string FillIn(std::string_view text, const std::vector<std::string>& values);
+
+// "%1 records differ from the gauge's table" in the plural form `count` takes
+// in `language`, with the count filled in.
+std::string CompareDifferCountText(std::size_t count, TLanguage language = TLanguage::Russian);

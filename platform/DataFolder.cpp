@@ -1,0 +1,105 @@
+#include "platform/DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+// An environment variable that names an absolute folder, or empty.
+fs::path absoluteFolderIn(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] == '\0') {
+        return {};
+    }
+    fs::path folder(value);
+    return folder.is_absolute() ? folder : fs::path{};
+}
+
+std::string reason(int error) {
+    return std::strerror(error);
+}
+
+} // namespace
+
+FolderLookup BackupsFolder() {
+    const fs::path own = fs::path("emat-manager") / "backups";
+#ifdef _WIN32
+    const fs::path local = absoluteFolderIn("LOCALAPPDATA");
+    if (local.empty()) {
+        return {{}, "LOCALAPPDATA does not name a folder"};
+    }
+    return {local / own, {}};
+#else
+    if (const fs::path data = absoluteFolderIn("XDG_DATA_HOME"); !data.empty()) {
+        return {data / own, {}};
+    }
+    const fs::path home = absoluteFolderIn("HOME");
+    if (home.empty()) {
+        return {{}, "neither XDG_DATA_HOME nor HOME names a folder"};
+    }
+    return {home / ".local" / "share" / own, {}};
+#endif
+}
+
+std::string MakeOwnFolder(const fs::path& folder) {
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        std::error_code error;
+        if (fs::is_directory(made, error)) {
+            continue;
+        }
+#ifdef _WIN32
+        if (!fs::create_directory(made, error) && error) {
+            return made.string() + ": " + error.message();
+        }
+#else
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            return made.string() + ": " + reason(errno);
+        }
+#endif
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        return folder.string() + ": is not a folder";
+    }
+    return {};
+}
+
+NewFile CreateNewFile(const fs::path& path) {
+#ifdef _WIN32
+    const int fd =
+        ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    // O_EXCL also refuses a symbolic link in the name's place, dangling or not.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+#endif
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EEXIST) {
+            return {NewFileResult::Exists, {}};
+        }
+        return {NewFileResult::Failed, reason(error)};
+    }
+#ifdef _WIN32
+    ::_close(fd);
+#else
+    ::close(fd);
+#endif
+    return {NewFileResult::Created, {}};
+}
+
+} // namespace platform

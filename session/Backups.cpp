@@ -1,0 +1,193 @@
+#include "session/Backups.h"
+
+#include "files/ConfigFileError.h"
+#include "platform/DataFolder.h"
+#include "session/TableOps.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Past this many backups in one second something is wrong; stop looking.
+constexpr unsigned LastSequence = 10000;
+
+std::string_view extensionOf(TableKind kind) {
+    return kind == TableKind::EMAT ? ".ecf" : ".mcf";
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+// "YYYY-MM-DDTHH-MM-SS"
+bool isStamp(std::string_view text) {
+    if (text.size() != 19) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char expected = i == 4 || i == 7 || i == 13 || i == 16 ? '-' : i == 10 ? 'T' : '0';
+        if (expected == '0' ? !allDigits(text.substr(i, 1)) : text[i] != expected) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the backups past the newest `keep`, counting the one just written
+// (`written`) among them however old a clock set back names it. One that
+// cannot be removed stays: the backup just written is what matters.
+void prune(const fs::path& folder, std::size_t keep, const fs::path& written) {
+    std::size_t kept = 1;
+    for (const TBackupFile& backup : ListBackups(folder)) {
+        if (backup.path == written) {
+            continue;
+        }
+        if (kept < keep) {
+            ++kept;
+            continue;
+        }
+        std::error_code ignored;
+        fs::remove(backup.path, ignored);
+    }
+}
+
+} // namespace
+
+std::string TBackupName::FileName() const {
+    return stamp + "-" + std::string(KindName(kind)) +
+           (sequence > 1 ? "-" + std::to_string(sequence) : std::string()) +
+           std::string(extensionOf(kind));
+}
+
+std::strong_ordering TBackupName::operator<=>(const TBackupName& other) const {
+    if (const auto byTime = stamp <=> other.stamp; byTime != 0) {
+        return byTime;
+    }
+    if (const auto bySequence = sequence <=> other.sequence; bySequence != 0) {
+        return bySequence;
+    }
+    return kind <=> other.kind;
+}
+
+std::optional<TBackupName> ParseBackupName(std::string_view fileName) {
+    if (fileName.size() < 20 || !isStamp(fileName.substr(0, 19)) || fileName[19] != '-') {
+        return std::nullopt;
+    }
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot < 20) {
+        return std::nullopt;
+    }
+    std::string_view middle = fileName.substr(20, dot - 20); // "materials" or "materials-2"
+    unsigned sequence = 1;
+    if (const std::size_t dash = middle.find('-'); dash != std::string_view::npos) {
+        const std::string_view number = middle.substr(dash + 1);
+        // As the program writes them: 2 and up, no leading zero, not absurdly long.
+        if (!allDigits(number) || number[0] == '0' || number.size() > 9) {
+            return std::nullopt;
+        }
+        sequence = static_cast<unsigned>(std::stoul(std::string(number)));
+        if (sequence < 2) {
+            return std::nullopt;
+        }
+        middle = middle.substr(0, dash);
+    }
+    const std::optional<TableKind> kind = KindNamed(middle);
+    if (!kind || fileName.substr(dot) != extensionOf(*kind)) {
+        return std::nullopt;
+    }
+    return TBackupName{std::string(fileName.substr(0, 19)), *kind, sequence};
+}
+
+std::string BackupStamp(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+#ifdef _WIN32
+    ::localtime_s(&local, &seconds);
+#else
+    ::localtime_r(&seconds, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%S", &local);
+    return text;
+}
+
+std::string StampText(std::string_view stamp) {
+    std::string text(stamp);
+    if (isStamp(stamp)) {
+        text[10] = ' ';
+        text[13] = text[16] = ':';
+    }
+    return text;
+}
+
+TBackupFolder BackupFolderOf(const TBackupSettings& settings) {
+    if (!settings.folder.empty()) {
+        return {settings.folder, {}};
+    }
+    const platform::FolderLookup lookup = platform::BackupsFolder();
+    return {lookup.folder, lookup.error};
+}
+
+std::vector<TBackupFile> ListBackups(const fs::path& folder) {
+    std::vector<TBackupFile> backups;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code typeError;
+        if (!entry->is_regular_file(typeError) || entry->is_symlink(typeError)) {
+            continue;
+        }
+        if (auto name = ParseBackupName(entry->path().filename().string())) {
+            backups.push_back({entry->path(), std::move(*name)});
+        }
+    }
+    std::sort(backups.begin(), backups.end(),
+              [](const TBackupFile& a, const TBackupFile& b) { return a.name > b.name; });
+    return backups;
+}
+
+template <typename Table>
+TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table>& table) {
+    const TBackupFolder where = BackupFolderOf(settings);
+    if (where.folder.empty()) {
+        return {{}, {}, where.error};
+    }
+    if (std::string unmade = platform::MakeOwnFolder(where.folder); !unmade.empty()) {
+        return {{}, where.folder, std::move(unmade)};
+    }
+    // The name is claimed before the table is written under it, so that no
+    // other backup, of this program or another one running, is replaced.
+    TBackupName name{BackupStamp(settings.now()), TTableOps<Table>::Kind, 1};
+    fs::path path;
+    for (;; ++name.sequence) {
+        if (name.sequence > LastSequence) {
+            return {{}, where.folder, "no free name for a backup of " + name.stamp};
+        }
+        path = where.folder / name.FileName();
+        const platform::NewFile claimed = platform::CreateNewFile(path);
+        if (claimed.result == platform::NewFileResult::Created) {
+            break;
+        }
+        if (claimed.result == platform::NewFileResult::Failed) {
+            return {{}, where.folder, path.filename().string() + ": " + claimed.error};
+        }
+    }
+    try {
+        TTableOps<Table>::Save(path.string(), table.records, table.versions);
+    } catch (const ConfigFileError& error) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        return {{}, where.folder, error.Reason()};
+    }
+    prune(where.folder, settings.keep, path);
+    return {path, where.folder, {}};
+}
+
+template TBackupResult WriteBackup(const TBackupSettings&, TVersionedTable<TEMATConfigs>&);
+template TBackupResult WriteBackup(const TBackupSettings&, TVersionedTable<TMaterialConfigs>&);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "session/TableKind.h"
+
+#include <chrono>
+#include <compare>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The backups of the gauge's tables that each send writes before its first
+// write: ordinary config files in one folder, named by the local time and
+// the kind, e.g. "2026-12-16T06-15-00-materials.mcf"; a second one within the
+// same second gets "-2" before the extension, a third "-3", and so on. No
+// backup ever replaces another.
+
+struct TBackupSettings {
+    bool enabled = true;
+    // Empty: the user's backups folder (platform::BackupsFolder), looked up
+    // at each backup.
+    std::filesystem::path folder;
+    // The time a backup is named by; tests stand in for the clock.
+    std::function<std::chrono::system_clock::time_point()> now = [] {
+        return std::chrono::system_clock::now();
+    };
+    // How many of the newest backups are kept; older ones of the program's
+    // naming are removed after each backup, nothing else is.
+    std::size_t keep = 200;
+};
+
+// A backup's file name, taken apart.
+struct TBackupName {
+    std::string stamp; // "2026-12-16T06-15-00", local time
+    TableKind kind = TableKind::EMAT;
+    unsigned sequence = 1; // 1 for the first of its second, which has no suffix
+
+    std::string FileName() const;
+    // Newest last: by time, then by sequence.
+    std::strong_ordering operator<=>(const TBackupName& other) const;
+    bool operator==(const TBackupName& other) const = default;
+};
+
+// The name of a file the program named as a backup, else nothing.
+std::optional<TBackupName> ParseBackupName(std::string_view fileName);
+
+// `when` in the local time zone as a backup's name gives it.
+std::string BackupStamp(std::chrono::system_clock::time_point when);
+// "2026-12-16T06-15-00" as "2026-12-16 06:15:00".
+std::string StampText(std::string_view stamp);
+
+// The folder the settings name, or why there is none.
+struct TBackupFolder {
+    std::filesystem::path folder;
+    std::string error;
+};
+TBackupFolder BackupFolderOf(const TBackupSettings& settings);
+
+struct TBackupFile {
+    std::filesystem::path path;
+    TBackupName name;
+};
+// The backups in `folder`, newest first: regular files of the program's
+// naming only. A folder that is not there holds none.
+std::vector<TBackupFile> ListBackups(const std::filesystem::path& folder);
+
+// Where a backup went, or why it could not be written.
+struct TBackupResult {
+    std::filesystem::path path;   // the new backup; empty on failure
+    std::filesystem::path folder; // the folder it went to or was meant for
+    std::string error;            // empty on success
+};
+
+// Saves `table` with `versions` as a new backup: makes the folder (its
+// owner's alone) when it is missing, claims a name no file has, saves the
+// table as a config file is saved (whole or not at all), then removes the
+// backups past the newest `keep`. A backup that cannot be written leaves no
+// file behind.
+template <typename Table>
+TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table>& table);

@@ -1,0 +1,154 @@
+// The session's reads of the gauge's whole table that change no record: the
+// compare with the gauge, and the backup before a send that reuses it.
+#include "session/Session.h"
+
+#include "session/TableOps.h"
+
+#include <algorithm>
+
+namespace {
+
+// The one comparison of a record with the gauge's: the record's bytes as a
+// send lays them out, after the repairs a send makes, against the bytes the
+// gauge sent, over the whole record.
+template <typename Table>
+bool differsFromHeld(const typename TTableOps<Table>::Record& record, TRecordBytes held) {
+    using Ops = TTableOps<Table>;
+    using Record = typename Ops::Record;
+    Record wanted = record;
+    if (!wanted.CheckParameters()) {
+        wanted.SetDefaults();
+    }
+    std::array<std::uint8_t, BulkBufferSize> bytes{};
+    Ops::Encode(wanted, bytes);
+    return held.size() < Record::DeviceRecordSize ||
+           !std::equal(bytes.begin(), bytes.begin() + Record::DeviceRecordSize, held.begin());
+}
+
+} // namespace
+
+template <typename Table>
+bool TSession::readGauge(const std::function<void(std::uint16_t, bool)>& compared) {
+    using Ops = TTableOps<Table>;
+    gaugeRead_.reset();
+    TGaugeRead read{Ops::Kind, 0, {}};
+    read.records.reserve(std::tuple_size_v<Table>);
+    const std::uint64_t before = connection_.ExchangeCount();
+    const bool complete = Ops::ReadAllBytes(connection_, [&](std::uint16_t n, TRecordBytes held) {
+        auto& kept = read.records.emplace_back();
+        std::copy_n(held.begin(), std::min(held.size(), kept.size()), kept.begin());
+        if (compared) {
+            compared(n, differsFromHeld<Table>(Records<Table>()[n - 1], held));
+        }
+    });
+    // One exchange a record and nothing else: a gauge reopened between two
+    // records (plugged out and in, perhaps another one) makes a table of two
+    // halves, which is not the gauge's.
+    if (!complete || connection_.ExchangeCount() != before + std::tuple_size_v<Table>) {
+        return false;
+    }
+    read.exchangeCount = connection_.ExchangeCount();
+    gaugeRead_ = std::move(read);
+    return true;
+}
+
+template <typename Table> const TSession::TGaugeRead* TSession::currentRead() const {
+    const bool current = gaugeRead_ && gaugeRead_->kind == TTableOps<Table>::Kind &&
+                         gaugeRead_->exchangeCount == connection_.ExchangeCount() &&
+                         gaugeRead_->records.size() == std::tuple_size_v<Table>;
+    return current ? &*gaugeRead_ : nullptr;
+}
+
+template <typename Table> TOutcome TSession::UnmarkWhatTheGaugeHolds() {
+    using Ops = TTableOps<Table>;
+    const bool read = readGauge<Table>([this](std::uint16_t n, bool differs) {
+        if (!differs) {
+            Records<Table>()[n - 1].Changed = false;
+        }
+    });
+    changedAll<Table>();
+    return read ? TOutcome::Success() : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+}
+
+template <typename Table> TOutcome TSession::ReadGaugeTable() {
+    using Ops = TTableOps<Table>;
+    return readGauge<Table>() ? TOutcome::Success()
+                              : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+}
+
+template <typename Table> TOutcome TSession::CompareWithGauge(std::uint16_t& differing) {
+    using Ops = TTableOps<Table>;
+    if (!readGauge<Table>()) {
+        return TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+    }
+    // Compared once the whole table is in, against the records as they are
+    // now: the operator may have edited one while the later ones were read.
+    Table& table = Records<Table>();
+    std::array<bool, std::tuple_size_v<Table>> differs{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        differs[i] = differsFromHeld<Table>(table[i], gaugeRead_->records[i]);
+    }
+    differing = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i].Changed = differs[i];
+        differing = static_cast<std::uint16_t>(differing + (differs[i] ? 1 : 0));
+    }
+    changedAll<Table>();
+    return TOutcome::Success();
+}
+
+template <typename Table>
+std::optional<std::uint16_t> TSession::CountDiffering(const Table& table) const {
+    const TGaugeRead* read = currentRead<Table>();
+    if (read == nullptr) {
+        return std::nullopt;
+    }
+    std::uint16_t differing = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        differing = static_cast<std::uint16_t>(
+            differing + (differsFromHeld<Table>(table[i], read->records[i]) ? 1 : 0));
+    }
+    return differing;
+}
+
+template <typename Table> TOutcome TSession::backUpGaugeTable() {
+    using Ops = TTableOps<Table>;
+    if (currentRead<Table>() == nullptr && !readGauge<Table>()) {
+        TOutcome failed = TOutcome::Failure(SendErrorCaption, Ops::SendError,
+                                            "the gauge's table could not be read for its backup");
+        failed.addedText = BackupReadFailedText;
+        return failed;
+    }
+    // Decoded as a receive decodes, with its repairs, so that the backup is
+    // the file a receive and a save would have made.
+    TVersionedTable<Table> held{MakeConfigTable<Table>(format_), connection_.IdentifiedVersions()};
+    for (std::size_t i = 0; i < held.records.size(); ++i) {
+        auto& record = held.records[i];
+        Ops::Decode(record, gaugeRead_->records[i]);
+        record.Changed = false;
+        if (!record.CheckParameters()) {
+            record.SetDefaults();
+        }
+    }
+    const TBackupResult written = WriteBackup(backups_, held);
+    if (!written.error.empty()) {
+        const std::string folder = written.folder.string();
+        TOutcome failed =
+            TOutcome::Failure(SendErrorCaption, Ops::SendError, folder + ": " + written.error);
+        failed.addedCaption = BackupFailedCaption;
+        failed.addedText = BackupFailedText;
+        failed.values = {folder, written.error};
+        return failed;
+    }
+    lastBackup_ = written.path;
+    return TOutcome::Success();
+}
+
+#define EMAT_GAUGE_TABLE_READS(Table)                                                              \
+    template TOutcome TSession::UnmarkWhatTheGaugeHolds<Table>();                                  \
+    template TOutcome TSession::ReadGaugeTable<Table>();                                           \
+    template TOutcome TSession::CompareWithGauge<Table>(std::uint16_t&);                           \
+    template std::optional<std::uint16_t> TSession::CountDiffering<Table>(const Table&) const;     \
+    template TOutcome TSession::backUpGaugeTable<Table>();
+EMAT_GAUGE_TABLE_READS(TEMATConfigs)
+EMAT_GAUGE_TABLE_READS(TMaterialConfigs)

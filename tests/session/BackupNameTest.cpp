@@ -1,0 +1,103 @@
+#include "session/Backups.h"
+#include "tests/support/Environment.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BackupNameTest, OnlyTheProgramsOwnNamesAreBackups) {
+    struct Case {
+        const char* name;
+        std::optional<TBackupName> parsed;
+    };
+    const Case cases[] = {
+        {"2026-12-16T06-15-00-materials.mcf",
+         TBackupName{"2026-12-16T06-15-00", TableKind::Materials, 1}},
+        {"2026-12-16T06-15-00-emat.ecf", TBackupName{"2026-12-16T06-15-00", TableKind::EMAT, 1}},
+        {"2026-12-16T06-15-00-emat-2.ecf", TBackupName{"2026-12-16T06-15-00", TableKind::EMAT, 2}},
+        {"2026-12-16T06-15-00-materials-137.mcf",
+         TBackupName{"2026-12-16T06-15-00", TableKind::Materials, 137}},
+        {"2026-12-16T06-15-00-emat.mcf", std::nullopt},    // kind and extension disagree
+        {"2026-12-16T06-15-00-emat.ECF", std::nullopt},    // not as the program writes it
+        {"2026-12-16T06-15-00-emat-1.ecf", std::nullopt},  // the first has no suffix
+        {"2026-12-16T06-15-00-emat-02.ecf", std::nullopt}, // no leading zero
+        {"2026-12-16T06-15-00-emat-.ecf", std::nullopt},
+        {"2026-12-16T06-15-00-emat-2x.ecf", std::nullopt},
+        {"2026-12-16T06-15-00-probes.ecf", std::nullopt},
+        {"2026-12-16 06-15-00-emat.ecf", std::nullopt},
+        {"2026-12-16T06:15:00-emat.ecf", std::nullopt},
+        {"2026-12-1xT06-15-00-emat.ecf", std::nullopt},
+        {"2026-12-16T06-15-00emat.ecf", std::nullopt},
+        {"2026-12-16T06-15-00-emat", std::nullopt},
+        {"2026-12-16T06-15-00-emat-9999999999.ecf", std::nullopt},
+        {"notes.txt", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseBackupName(c.name), c.parsed) << c.name;
+        if (c.parsed) {
+            EXPECT_EQ(c.parsed->FileName(), c.name);
+        }
+    }
+}
+
+TEST(BackupNameTest, NewerByTimeThenBySequence) {
+    const TBackupName first{"2026-12-16T06-15-00", TableKind::EMAT, 1};
+    const TBackupName second{"2026-12-16T06-15-00", TableKind::Materials, 2};
+    const TBackupName tenth{"2026-12-16T06-15-00", TableKind::EMAT, 10};
+    const TBackupName later{"2026-12-16T06-15-01", TableKind::EMAT, 1};
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, tenth) << "10 after 2, not as text";
+    EXPECT_LT(tenth, later);
+}
+
+#ifndef _WIN32 // the time zone from TZ: POSIX
+TEST(BackupNameTest, TheStampIsTheLocalTime) {
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone != nullptr ? zone : "";
+    const auto when = std::chrono::system_clock::from_time_t(1797401700); // 06:15 UTC
+    testsupport::SetEnvironment("TZ", "UTC0");
+    ::tzset();
+    EXPECT_EQ(BackupStamp(when), "2026-12-16T06-15-00");
+    testsupport::SetEnvironment("TZ", "MSK-3");
+    ::tzset();
+    EXPECT_EQ(BackupStamp(when), "2026-12-16T09-15-00");
+    if (zone != nullptr) {
+        testsupport::SetEnvironment("TZ", saved);
+    } else {
+        testsupport::UnsetEnvironment("TZ");
+    }
+    ::tzset();
+    EXPECT_EQ(StampText("2026-12-16T09-15-00"), "2026-12-16 09:15:00");
+}
+#endif
+
+TEST(BackupNameTest, TheListHoldsBackupFilesNewestFirst) {
+    testsupport::TemporaryFolder folder;
+    EXPECT_TRUE(ListBackups(folder.path() / "missing").empty());
+    for (const char* name :
+         {"2026-12-16T06-15-00-emat.ecf", "2026-12-16T06-15-00-emat-10.ecf",
+          "2026-12-16T06-15-00-emat-2.ecf", "2026-12-15T23-59-59-materials.mcf", "readme.txt"}) {
+        std::ofstream(folder.path() / name) << "x";
+    }
+    fs::create_directory(folder.path() / "2026-12-17T00-00-00-emat.ecf"); // a folder: not a backup
+#ifndef _WIN32
+    fs::create_symlink(folder.path() / "2026-12-16T06-15-00-emat.ecf",
+                       folder.path() / "2026-12-18T00-00-00-emat.ecf"); // a link: not one either
+#endif
+    std::vector<std::string> names;
+    for (const TBackupFile& backup : ListBackups(folder.path())) {
+        names.push_back(backup.path.filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "2026-12-16T06-15-00-emat-10.ecf", "2026-12-16T06-15-00-emat-2.ecf",
+                         "2026-12-16T06-15-00-emat.ecf", "2026-12-15T23-59-59-materials.mcf"}));
+}
+
+} // namespace

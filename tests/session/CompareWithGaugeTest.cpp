@@ -1,0 +1,159 @@
+#include "device/SimulatedGauge.h"
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CompareWithGaugeTest : public SimulatedGauge {
+protected:
+    void SetUp() override {
+        SimulatedGauge::SetUp();
+        session.emplace(ui, simulatorSearch(), TLanguage::Russian, TFormatSettings{','});
+        session->OpenDevice();
+        ASSERT_EQ(session->DeviceState().Connected, 1);
+    }
+
+    template <typename Table> std::vector<bool> marks() {
+        std::vector<bool> marked;
+        for (const auto& record : session->Records<Table>()) {
+            marked.push_back(record.Changed);
+        }
+        return marked;
+    }
+    int traced(const std::string& prefix) {
+        const auto calls = trace();
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
+            return call.starts_with(prefix);
+        }));
+    }
+
+    std::optional<TSession> session;
+};
+
+TEST_F(CompareWithGaugeTest, OneRecordDifferingIsTheOneLeftMarked) {
+    ASSERT_TRUE(session->Receive<TMaterialConfigs>());
+    for (auto& record : session->MaterialConfigs) {
+        record.Changed = true;
+    }
+    session->MaterialConfigs[6].Velocity = 4001;
+    session->MaterialConfigs[6].CheckParameters();
+    const TMaterialConfigs before = session->MaterialConfigs;
+    clearTrace();
+    ui.log.clear();
+
+    std::uint16_t differing = 999;
+    ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
+    EXPECT_EQ(differing, 1);
+    for (std::size_t n = 1; n <= 60; ++n) {
+        const auto& record = session->MaterialConfigs[n - 1];
+        EXPECT_EQ(record.Changed, n == 7) << n;
+        EXPECT_EQ(record.Name, before[n - 1].Name) << n;
+        EXPECT_EQ(record.Velocity, before[n - 1].Velocity) << n;
+    }
+    // The receive's own exchange under its caption, and nothing written.
+    EXPECT_EQ(ui.log.front(), "show Считывание Материалов...");
+    EXPECT_EQ(ui.log.back(), "hide");
+    EXPECT_EQ(traced("CheckBulkBuffer 22"), 60);
+    EXPECT_EQ(traced("SendServiceBuffer 24"), 0);
+    EXPECT_EQ(trace().size(), 120u);
+}
+
+TEST_F(CompareWithGaugeTest, ATableEqualToTheGaugesKeepsNoMark) {
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    session->EMATConfigs[0].Changed = true;
+    session->EMATConfigs[19].Changed = true;
+    // Out of range, so a send would write the defaults; the gauge holds them.
+    sim("poke emat 5 6465665f656d612fb80108a00f"); // the defaults, as a send lays them out
+    session->EMATConfigs[4].Delay = 0.3;
+    session->EMATConfigs[4].Changed = true;
+
+    std::uint16_t differing = 999;
+    ASSERT_TRUE(session->CompareWithGauge<TEMATConfigs>(differing));
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(marks<TEMATConfigs>(), std::vector<bool>(20, false));
+    EXPECT_EQ(session->EMATConfigs[4].Delay, 0.3) << "the values are not repaired in the table";
+}
+
+TEST_F(CompareWithGaugeTest, AGaugeLostMidCompareChangesNoMark) {
+    ASSERT_TRUE(session->Receive<TMaterialConfigs>());
+    for (std::size_t i = 0; i < 60; i += 3) {
+        session->MaterialConfigs[i].Changed = true; // records equal to the gauge's, yet marked
+    }
+    session->MaterialConfigs[40].Velocity = 1234; // differs, not marked
+    const std::vector<bool> before = marks<TMaterialConfigs>();
+    sim("fail CheckBulkBuffer material:30");
+
+    std::uint16_t differing = 999;
+    const TOutcome outcome = session->CompareWithGauge<TMaterialConfigs>(differing);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.caption, ReceiveErrorCaption);
+    EXPECT_EQ(outcome.text, ReceiveMaterialsError);
+    EXPECT_EQ(marks<TMaterialConfigs>(), before);
+    EXPECT_EQ(differing, 999);
+    EXPECT_EQ(session->DeviceState().Connected, 0);
+    EXPECT_FALSE(ui.shown);
+    EXPECT_EQ(ui.cursorDepth, 0);
+}
+
+// The records are compared once the whole table is in: a record edited while
+// the later ones were still being read is compared as it is at the end.
+TEST_F(CompareWithGaugeTest, ARecordEditedDuringTheReadIsComparedAsItEnds) {
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    int events = 0;
+    ui.onEvents = [&] {
+        if (++events == 10) {
+            session->EMATConfigs[2].StartGain = 37.5; // record 3 was read long before
+        }
+    };
+    std::uint16_t differing = 0;
+    ASSERT_TRUE(session->CompareWithGauge<TEMATConfigs>(differing));
+    EXPECT_EQ(differing, 1);
+    EXPECT_TRUE(session->EMATConfigs[2].Changed);
+}
+
+// A gauge reopened between two records (plugged out and in, perhaps another
+// one) would make a table of two halves: the compare fails and nothing it read
+// serves a backup.
+TEST_F(CompareWithGaugeTest, AGaugeReopenedDuringTheReadFailsTheCompare) {
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    session->EMATConfigs[4].Changed = true;
+    int events = 0;
+    ui.onEvents = [&] {
+        if (++events == 10) {
+            session->ReopenDevice();
+        }
+    };
+    std::uint16_t differing = 999;
+    EXPECT_FALSE(session->CompareWithGauge<TEMATConfigs>(differing));
+    EXPECT_EQ(differing, 999);
+    EXPECT_EQ(marks<TEMATConfigs>(), [] {
+        std::vector<bool> marked(20, false);
+        marked[4] = true;
+        return marked;
+    }());
+    EXPECT_EQ(session->CountDiffering(session->EMATConfigs), std::nullopt);
+    EXPECT_EQ(session->DeviceState().Connected, 1) << "the gauge itself is there";
+}
+
+TEST_F(CompareWithGaugeTest, CountDifferingNeedsACurrentReadOfItsTable) {
+    ASSERT_TRUE(session->Receive<TEMATConfigs>());
+    TEMATConfigs other = session->EMATConfigs;
+    other[3].Delay = 0.6;
+    other[8].Name = "OTHER   ";
+    EXPECT_EQ(session->CountDiffering(other), std::nullopt) << "nothing read yet";
+
+    ASSERT_TRUE(session->ReadGaugeTable<TEMATConfigs>());
+    EXPECT_EQ(session->CountDiffering(other), 2);
+    EXPECT_EQ(session->CountDiffering(session->EMATConfigs), 0);
+    EXPECT_EQ(session->CountDiffering(session->MaterialConfigs), std::nullopt) << "other table";
+
+    session->ReopenDevice();
+    EXPECT_EQ(session->CountDiffering(other), std::nullopt) << "the gauge was reopened";
+}
+
+} // namespace
