@@ -5,6 +5,7 @@
 
 #include "platform/SaveSignals.h"
 #include "platform/SaveSteps.h"
+#include "platform/SaveTemporaryFile.h"
 #include "platform/WriteInPlace.h"
 
 #include <cerrno>
@@ -34,6 +35,21 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether the kernel's protected_symlinks rule lets `link` (lstat'ed as
+// `info`) be followed: in a sticky folder that all may write (as /tmp), a
+// link is followed only when it belongs to the folder's owner or to the one
+// following it. Otherwise anyone could plant a link there that a save by
+// another user (root above all) would write through. Kept whether or not
+// the machine's own rule is on, as the save follows its links itself.
+bool mayFollow(const std::string& link, const struct stat& info) {
+    struct stat folder {};
+    if (::stat(folderOf(link).c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || info.st_uid == folder.st_uid || info.st_uid == ::geteuid();
+}
+
 // The file that `path` finally names once every symbolic link on the way is
 // followed; it need not exist. Renaming onto a link would replace the link
 // itself and leave the file the user meant as it was.
@@ -42,6 +58,12 @@ std::optional<std::string> followLinks(std::string path, std::string& error) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return path;
+        }
+        if (!mayFollow(path, info)) {
+            error = failed("it is a symbolic link in a folder open to all that belongs to neither "
+                           "you nor the folder's owner, not followed",
+                           EACCES);
+            return std::nullopt;
         }
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
@@ -63,59 +85,6 @@ mode_t currentUmask() {
     return mask;
 }
 
-// The temporary file until it has taken the target's place: closed and
-// removed unless renamed, also when a signal ends the program.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {
-        if (path_.size() >= sizeof inProgress.temporaryPath) {
-            errno = ENAMETOOLONG;
-            return;
-        }
-        const SignalsHeld held;
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        if (fd_ >= 0) {
-            std::memcpy(inProgress.temporaryPath, path_.c_str(), path_.size() + 1);
-            inProgress.what = removeTemporary;
-            owned_ = true;
-        }
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        if (owned_) {
-            ::unlink(path_.c_str());
-            inProgress.what = nothingToUndo;
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int fd() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    // Renames it over `target`; from then on it is not ours to remove.
-    bool renameTo(const std::string& target, const FileCalls& calls) {
-        const int renamed = calls.rename ? calls.rename(path_.c_str(), target.c_str())
-                                         : ::rename(path_.c_str(), target.c_str());
-        if (renamed != 0) {
-            return false;
-        }
-        inProgress.what = nothingToUndo;
-        owned_ = false;
-        return true;
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool owned_ = false;
-};
-
 // Gives the temporary file the target's owner and group, or says it cannot:
 // root may give a file away, anyone may give it a group they belong to.
 bool takeOwnerAndGroup(int fd, const struct stat& target) {
@@ -133,11 +102,13 @@ bool takeOwnerAndGroup(int fd, const struct stat& target) {
 // Writes a temporary file beside `target` and renames it over the target.
 // Nothing when that cannot keep what the existing file is (its owner and
 // group, or a folder we may not add a file to): the caller writes in place.
+// An unnamed temporary file that cannot be given its name is made again as
+// a named one.
 std::optional<SafeWriteResult> replaceByRename(const std::string& target,
                                                const struct stat* existing, std::string_view bytes,
-                                               const FileCalls& calls) {
+                                               const FileCalls& calls, bool unnamedFirst = true) {
     const std::string folder = folderOf(target);
-    TemporaryFile temporary(folder + "/." + baseNameOf(target).substr(0, 200) + ".XXXXXX");
+    TemporaryFile temporary(folder, baseNameOf(target), unnamedFirst);
     if (temporary.fd() < 0) {
         if (existing != nullptr) {
             return std::nullopt; // a file we may write in a folder we may not add to
@@ -159,6 +130,10 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
     }
     if (syncFile(temporary.fd(), calls) != 0) {
         return SafeWriteResult{false, failed("flushing to the disk failed", errno)};
+    }
+    if (!temporary.giveName()) {
+        temporary.close();
+        return replaceByRename(target, existing, bytes, calls, false);
     }
     if (!temporary.close()) {
         return SafeWriteResult{false, failed("closing failed", errno)};
