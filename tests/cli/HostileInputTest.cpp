@@ -115,6 +115,96 @@ TEST_F(HostileInputTest, EveryNameByteTheGaugeHoldsRoundTripsThroughCsv) {
     EXPECT_EQ(readFile(file("b.mcf")), readFile(file("a.mcf")));
 }
 
+// A control character in any CSV field is refused with the line the row
+// starts on and the field: a NUL would cut the name short unseen, a line
+// break split it, the others move the cursor where the name is shown.
+TEST_F(HostileInputTest, ImportRefusesControlCharactersNamingTheLineAndField) {
+    const std::string header = "number,name,delay,low_limit,start_gain\r\n";
+    const struct {
+        const char* name;
+        std::string rows;
+        std::string says;
+    } cases[] = {
+        {"tab", "1,\"A\tB\",0.5,0.32,40\r\n", "line 2, column name: \"A\\tB\""},
+        {"^A",
+         "1,A\x01"
+         "B,0.5,0.32,40\r\n",
+         "line 2, column name: \"A\\u0001B\""},
+        {"NUL", std::string("1,\"A\0B\",0.5,0.32,40\r\n", 21),
+         "line 2, column name: \"A\\u0000B\""},
+        {"line feed", "1,\"A\nB\",0.5,0.32,40\r\n", "line 2, column name: \"A\\nB\""},
+        {"DEL after an empty line and a clean row",
+         "\r\n1,A,0.5,0.32,40\r\n2,B\x7F,0.5,0.32,40\r\n", "line 4, column name: \"B\\x7F\""},
+        {"escape in a value", "1,A,0.5\x1B,0.32,40\r\n", "line 2, column delay: \"0.5\\u001b\""},
+        {"in the header", "", "line 1, field 2: \"na\\tme\""},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            c.rows.empty() ? std::string("number,\"na\tme\",delay,low_limit,start_gain\r\n")
+                           : header + c.rows;
+        std::ofstream(file("in.csv"), std::ios::binary) << text;
+        const ProcessResult result =
+            ematcfg({"import", path("in.csv"), "--kind", "emat", "-o", path("out.ecf")});
+        EXPECT_EQ(result.exitCode, 2) << c.name;
+        EXPECT_NE(result.err.find(path("in.csv") + ": " + c.says + " holds a control character"),
+                  std::string::npos)
+            << c.name << ": " << result.err;
+        EXPECT_FALSE(fs::exists(file("out.ecf"))) << c.name;
+    }
+}
+
+// A file name reaches the terminal as show prints names: control
+// characters as \xHH, so that a name can neither move the cursor nor forge
+// a line.
+TEST_F(HostileInputTest, FileNamesArePrintedEscaped) {
+    const std::string name = path("\x1B[2J\rforged\n.ecf");
+    std::ofstream(name) << "PROGRAM NAME:QEL_EMAT\r\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"show", name},
+          {"show", path("\x1B]0;title\x07.ecf")},
+          {"import", path("absent\x1B.csv"), "--kind", "emat", "-o", path("o.ecf")},
+          {"no\x1B[31mcommand"}}) {
+        const ProcessResult result = ematcfg(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.find_first_of("\x1B\r\x07"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("\\x1B"), std::string::npos) << result.err;
+    }
+}
+
+// A candidate for the link library that is not a regular file is never
+// handed to the loader, which would wait on a pipe for good: the search
+// says what it is and goes on.
+TEST_F(HostileInputTest, ALinkLibraryCandidateThatIsNoRegularFileIsPassedOver) {
+    fs::create_directories(file("program"));
+    fs::copy_file(EMATCFG, file("program/ematcfg"));
+    ASSERT_EQ(::mkfifo(file("program/libVelquin.so").c_str(), 0755), 0);
+    fs::create_directories(file("folder/libVelquin.so"));
+    fs::create_directories(file("device"));
+    fs::create_symlink("/dev/zero", file("device/libVelquin.so"));
+    fs::create_directories(file("libraries"));
+    const auto status = [this] {
+        return testsupport::run(
+            {path("program/ematcfg"), "status"},
+            {{"LD_LIBRARY_PATH", path("folder") + ":" + path("device") + ":" + path("libraries")},
+             {"VELQUIN_SIM_HOME", path("sim")},
+             {"VELQUIN_DEVICE_EVENTS", path("events")},
+             {"LC_ALL", "C.UTF-8"}});
+    };
+    const ProcessResult refused = status();
+    EXPECT_EQ(refused.exitCode, 3) << refused.out << refused.err;
+    for (const std::string& says : {path("program/libVelquin.so") + ": is a pipe, not loaded",
+                                    path("folder/libVelquin.so") + ": is a folder, not loaded",
+                                    path("device/libVelquin.so") + ": is a device, not loaded"}) {
+        EXPECT_NE(refused.out.find(says), std::string::npos) << refused.out;
+    }
+
+    fs::copy_file(VELQUIN_SIM_LIBRARY, file("libraries/libVelquin.so"));
+    const ProcessResult found = status();
+    EXPECT_EQ(found.exitCode, 0) << found.out << found.err;
+    EXPECT_NE(found.out.find("link library: " + path("libraries/libVelquin.so")), std::string::npos)
+        << found.out;
+}
+
 // However LD_LIBRARY_PATH is set, the link library is never looked for in
 // the current folder: a library there would run the moment it loads.
 TEST_F(HostileInputTest, TheLinkLibraryIsNeverLoadedFromTheCurrentFolder) {
