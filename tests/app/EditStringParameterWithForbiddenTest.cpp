@@ -271,6 +271,13 @@ private slots:
         QTest::newRow("euro sign fits the code page") << ""
                                                       << "€5"
                                                       << "";
+        QTest::newRow("tab and ^A") << ""
+                                    << "A\tB\x01"
+                                    << "\t\x01";
+        QTest::newRow("NUL") << "" << QString("AB") + QChar(0) + "CD" << QString(QChar(0));
+        QTest::newRow("line feed, escape and DEL") << "*"
+                                                   << "A\n\x1B[*\x7F"
+                                                   << "\n\x1B*\x7F";
     }
 
     void forbiddenCharsAreAllCollectedInOrder() {
@@ -312,6 +319,13 @@ private slots:
                                         << "one: \"ā\" :one";
         QTest::newRow("one above the BMP") << "A😀"
                                            << "one: \"😀\" :one";
+        // Control characters are named by their pictures.
+        QTest::newRow("NUL") << QString("AB") + QChar(0) + "CD"
+                             << "one: \"␀\" :one";
+        QTest::newRow("tab and ^A") << "A\tB\x01"
+                                    << "many: \"␉␁\" :many";
+        QTest::newRow("DEL and a forbidden one") << "A\x7F*"
+                                                 << "many: \"␡*\" :many";
     }
 
     void okAcceptsOrNamesWhatItRefuses() {
@@ -343,6 +357,42 @@ private slots:
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QCOMPARE(dialog.ParamAdjStrEdit->text(), text);
+        }
+    }
+
+    // The edit's length limit counts UTF-16 units: a character above the BMP
+    // that does not fit whole is left out, never cut in half.
+    void aCharacterAboveTheBmpIsNeverCutInHalf_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("one unit left") << "ABCDEF"
+                                       << "ABCDEF";
+        QTest::newRow("two units left") << "ABCDE"
+                                        << "ABCDE😀";
+    }
+
+    void aCharacterAboveTheBmpIsNeverCutInHalf() {
+        QFETCH(QString, before);
+        QFETCH(QString, entry);
+        TEditStrParFormWithForbidden dialog;
+        dialog.SetCaseMode(1);
+        dialog.SetMaxLen(7);
+        dialog.SetOneFoundTexts("one:", ":one", "Caption");
+        dialog.show();
+        dialog.SetEditText(before);
+        dialog.ParamAdjStrEdit->setCursorPosition(before.size());
+        dialog.ParamAdjStrEdit->insert("😀");
+        QCOMPARE(dialog.ParamAdjStrEdit->text(), entry);
+        QCOMPARE(dialog.EditText(), entry.leftJustified(7, ' '));
+        dialog.SetEditText(before + "😀😀");
+        QCOMPARE(dialog.ParamAdjStrEdit->text(), entry);
+
+        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), entry.contains("😀") ? 1 : 0);
+        for (const MessageBox::Shown& box : shown) {
+            QCOMPARE(box.text, QString("one: \"😀\" :one"));
+            QVERIFY(!box.text.contains(QChar::ReplacementCharacter));
         }
     }
 
