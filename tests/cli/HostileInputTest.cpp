@@ -191,7 +191,7 @@ TEST_F(HostileInputTest, ALinkLibraryCandidateThatIsNoRegularFileIsPassedOver) {
              {"LC_ALL", "C.UTF-8"}});
     };
     const ProcessResult refused = status();
-    EXPECT_EQ(refused.exitCode, 3) << refused.out << refused.err;
+    ASSERT_EQ(refused.exitCode, 3) << refused.out << refused.err;
     for (const std::string& says : {path("program/libVelquin.so") + ": is a pipe, not loaded",
                                     path("folder/libVelquin.so") + ": is a folder, not loaded",
                                     path("device/libVelquin.so") + ": is a device, not loaded"}) {

@@ -25,7 +25,7 @@ std::runtime_error failure(const std::string& what, int error = errno) {
 // No test waits on a child longer than this (ctest gives a test 120 s): a
 // child still running then is killed with all it started, and the test
 // fails with that said instead of hanging.
-constexpr std::chrono::seconds longestRun{90};
+constexpr std::chrono::seconds longestRun{60};
 // How long the pipes may stay open once the child's group is killed.
 constexpr std::chrono::seconds afterKill{5};
 
