@@ -79,7 +79,8 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
             const bool ok = ::symlink(lead_.c_str(), link_.c_str()) == 0;
             return std::pair{ok, std::string(ok ? "" : std::strerror(errno))};
         });
-        ASSERT_TRUE(planted.ran) << "the link could not be planted as an ordinary user";
+        ASSERT_TRUE(planted.ran) << "the link could not be planted as an ordinary user: "
+                                 << planted.text;
         ASSERT_TRUE(planted.ok) << planted.text;
     } else {
         fs::create_symlink(lead_, link_);
