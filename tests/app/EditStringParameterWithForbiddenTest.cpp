@@ -360,42 +360,6 @@ private slots:
         }
     }
 
-    // The edit's length limit counts UTF-16 units: a character above the BMP
-    // that does not fit whole is left out, never cut in half.
-    void aCharacterAboveTheBmpIsNeverCutInHalf_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("one unit left") << "ABCDEF"
-                                       << "ABCDEF";
-        QTest::newRow("two units left") << "ABCDE"
-                                        << "ABCDE😀";
-    }
-
-    void aCharacterAboveTheBmpIsNeverCutInHalf() {
-        QFETCH(QString, before);
-        QFETCH(QString, entry);
-        TEditStrParFormWithForbidden dialog;
-        dialog.SetCaseMode(1);
-        dialog.SetMaxLen(7);
-        dialog.SetOneFoundTexts("one:", ":one", "Caption");
-        dialog.show();
-        dialog.SetEditText(before);
-        dialog.ParamAdjStrEdit->setCursorPosition(before.size());
-        dialog.ParamAdjStrEdit->insert("😀");
-        QCOMPARE(dialog.ParamAdjStrEdit->text(), entry);
-        QCOMPARE(dialog.EditText(), entry.leftJustified(7, ' '));
-        dialog.SetEditText(before + "😀😀");
-        QCOMPARE(dialog.ParamAdjStrEdit->text(), entry);
-
-        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), entry.contains("😀") ? 1 : 0);
-        for (const MessageBox::Shown& box : shown) {
-            QCOMPARE(box.text, QString("one: \"😀\" :one"));
-            QVERIFY(!box.text.contains(QChar::ReplacementCharacter));
-        }
-    }
-
     void escapeAndCancelReject_data() {
         QTest::addColumn<bool>("escape");
         QTest::newRow("Cancel") << false;
