@@ -1,3 +1,4 @@
+#include "tests/support/AsUnprivileged.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +152,33 @@ TEST_F(HostileInputTest, ImportRefusesControlCharactersNamingTheLineAndField) {
                   std::string::npos)
             << c.name << ": " << result.err;
         EXPECT_FALSE(fs::exists(file("out.ecf"))) << c.name;
+    }
+}
+
+// Another user plants a link in a sticky folder open to all, as /tmp, to a
+// file only root may read: root's receive refuses to write through it, as
+// the kernel's protected_symlinks rule would, whether or not that is on.
+TEST_F(HostileInputTest, AReceiveAsRootDoesNotWriteThroughALinkAnotherUserPlanted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to receive as root through a link another user planted";
+    }
+    fs::create_directories(file("shared"));
+    ASSERT_EQ(::chmod(path("shared").c_str(), 01777), 0);
+    std::ofstream(file("x.txt")) << "root's own\n";
+    ASSERT_EQ(::chmod(path("x.txt").c_str(), 0600), 0);
+    for (const std::string& lead : {path("x.txt"), path("made.txt")}) {
+        fs::remove(file("shared/e2.mcf"));
+        const auto planted = testsupport::AsUnprivileged([this, &lead] {
+            const bool ok = ::symlink(lead.c_str(), path("shared/e2.mcf").c_str()) == 0;
+            return std::pair{ok, std::string()};
+        });
+        ASSERT_TRUE(planted.ran && planted.ok) << "the link could not be planted as nobody";
+        const ProcessResult result = ematcfg({"receive", "materials", "-o", path("shared/e2.mcf")});
+        EXPECT_EQ(result.exitCode, 2) << lead;
+        EXPECT_NE(result.err.find("not followed: Permission denied"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(file("x.txt")), "root's own\n");
+        EXPECT_FALSE(fs::exists(file("made.txt")));
     }
 }
 
