@@ -45,15 +45,56 @@ QString convertedCase(const QString& text, int mode) {
     return result;
 }
 
+// Control characters (codes 0 to 31 and 127): a NUL would end the name
+// early in the files and the gauge, the others would move or split it.
+bool isControl(char32_t character) {
+    return character < 0x20 || character == 0x7F;
+}
+
+// A control character as the refusal shows it: its picture (U+2400 and on),
+// so that it is seen and not acted on.
+QString visible(char32_t character) {
+    const char32_t shown[] = {
+        isControl(character) ? (character == 0x7F ? 0x2421 : 0x2400 + character) : character};
+    return QString::fromUcs4(shown, 1);
+}
+
+// The first `count` UTF-16 units of `text`, one fewer where the last would
+// be the first half of a surrogate pair: a character above the BMP is
+// never cut in two.
+QString leftWhole(const QString& text, qsizetype count) {
+    if (count < text.size() && count > 0 && text.at(count - 1).isHighSurrogate()) {
+        --count;
+    }
+    return text.left(count);
+}
+
 } // namespace
 
 // Converts the case of whatever enters the edit: typed, pasted or written.
+// Half a surrogate pair, which the edit's length limit leaves when it cuts
+// a character above the BMP, is dropped.
 class TCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
     int mode = 0;
 
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& position) const override {
+        for (qsizetype i = 0; i < input.size();) {
+            const QChar unit = input.at(i);
+            const bool paired =
+                unit.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
+            if (paired) {
+                i += 2;
+            } else if (unit.isSurrogate()) {
+                input.remove(i, 1);
+                if (position > i) {
+                    --position;
+                }
+            } else {
+                ++i;
+            }
+        }
         input = convertedCase(input, mode);
         return Acceptable;
     }
@@ -172,7 +213,8 @@ QString TEditStrParFormWithForbidden::EditText() const {
         return text;
     }
     const int positions = ParamAdjStrEdit->maxLength();
-    return text.left(positions).leftJustified(positions, QLatin1Char(' '));
+    const QString entry = leftWhole(text, positions);
+    return entry + QString(positions - entry.size(), QLatin1Char(' '));
 }
 
 void TEditStrParFormWithForbidden::SetEditText(const QString& text) {
@@ -180,7 +222,7 @@ void TEditStrParFormWithForbidden::SetEditText(const QString& text) {
     if (!editMask_.isEmpty()) {
         // Unfilled positions are not text: trailing blanks would only fill
         // the edit and refuse the next typed character.
-        entry = entry.left(ParamAdjStrEdit->maxLength());
+        entry = leftWhole(entry, ParamAdjStrEdit->maxLength());
         while (entry.endsWith(QLatin1Char(' '))) {
             entry.chop(1);
         }
@@ -194,7 +236,8 @@ bool TEditStrParFormWithForbidden::FindForbiddenChars(QString& found) const {
     for (const char32_t character : text.toUcs4()) {
         const char32_t one[] = {character};
         const QString single = QString::fromUcs4(one, 1);
-        if (ForbiddenChars.contains(single) || !IsCp1251Character(character)) {
+        if (ForbiddenChars.contains(single) || isControl(character) ||
+            !IsCp1251Character(character)) {
             found += single;
         }
     }
@@ -210,7 +253,11 @@ void TEditStrParFormWithForbidden::BitBtn1Click() {
     const bool one = found.toUcs4().size() == 1;
     const QString& prefix = one ? OneFoundPrefix : ManyFoundPrefix;
     const QString& suffix = one ? OneFoundSuffix : ManyFoundSuffix;
-    const QString quoted = QLatin1Char('"') + found + QLatin1Char('"');
+    QString shown;
+    for (const char32_t character : found.toUcs4()) {
+        shown += visible(character);
+    }
+    const QString quoted = QLatin1Char('"') + shown + QLatin1Char('"');
     MessageBox::Error(this, MessageCaption,
                       prefix + QLatin1Char(' ') + quoted + QLatin1Char(' ') + suffix);
 }

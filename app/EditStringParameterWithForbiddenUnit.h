@@ -12,8 +12,10 @@ class TCaseValidator;
 // A small modal dialog that asks for a short text of a fixed number of
 // positions, converts its case as it is typed, and refuses texts that hold a
 // forbidden character, naming the characters found. Characters that
-// Windows-1251 cannot hold are refused the same way: the text ends up as
-// single bytes in files and in the gauge.
+// Windows-1251 cannot hold and control characters (codes 0 to 31 and 127)
+// are refused the same way: the text ends up as single bytes in files and
+// in the gauge, where a NUL would end it early. A control character is
+// named by its picture (U+2400 and on).
 class TEditStrParFormWithForbidden : public QDialog {
     Q_OBJECT
 public:
@@ -55,8 +57,9 @@ public:
     // Writes the entry, cut to the mask's positions and converted to its case.
     void SetEditText(const QString& text);
 
-    // Every character of the entry, in order, that is forbidden or that
-    // Windows-1251 cannot hold; a character found twice is listed twice.
+    // Every character of the entry, in order, that is forbidden, a control
+    // character or one that Windows-1251 cannot hold; a character found
+    // twice is listed twice.
     bool FindForbiddenChars(QString& found) const;
 
     // OK: accepts the entry, or names the characters it refuses and stays open.

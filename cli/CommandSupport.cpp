@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 
+#include "cli/TextTable.h"
 #include "files/ConfigFileError.h"
 #include "platform/Cp1251Text.h"
 #include "session/TableFiles.h"
@@ -22,10 +23,10 @@ TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* re
     TVersionedTable<Table> loaded{MakeConfigTable<Table>(context_.format), {}};
     try {
         if (const TOutcome outcome = LoadTableFile(file, loaded, repairs); !outcome) {
-            throw CommandFailure{ExitUsage, file + ": " + boxText(outcome)};
+            throw CommandFailure{ExitUsage, ShownName(file) + ": " + boxText(outcome)};
         }
     } catch (const ConfigFileError& error) {
-        throw CommandFailure{ExitUsage, error.what()};
+        throw CommandFailure{ExitUsage, FileErrorText(error)};
     }
     return loaded;
 }
@@ -33,10 +34,10 @@ TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* re
 template <typename Table> void TCommand::loadInto(TSession& session, const std::string& file) {
     try {
         if (const TOutcome outcome = session.Load<Table>(file); !outcome) {
-            throw CommandFailure{ExitUsage, file + ": " + boxText(outcome)};
+            throw CommandFailure{ExitUsage, ShownName(file) + ": " + boxText(outcome)};
         }
     } catch (const ConfigFileError& error) {
-        throw CommandFailure{ExitUsage, error.what()};
+        throw CommandFailure{ExitUsage, FileErrorText(error)};
     }
 }
 
@@ -56,7 +57,7 @@ void TDeviceSession::open() {
     if (!connection.ReadyForTransfer()) {
         std::string reason = DeviceStateText(session_.DeviceState(), command_.context().language);
         if (!connection.LinkLibraryError().empty()) {
-            reason += "\n" + connection.LinkLibraryError();
+            reason += "\n" + TerminalSafe(connection.LinkLibraryError());
         }
         throw CommandFailure{ExitDevice, reason};
     }
@@ -78,10 +79,20 @@ TableKind KindFor(const ParsedArguments& args, const std::string& file) {
     }
     const auto ofFile = KindOfFile(file);
     if (!ofFile) {
-        throw CommandFailure{ExitUsage, "cannot tell the kind of " + file +
+        throw CommandFailure{ExitUsage, "cannot tell the kind of " + ShownName(file) +
                                             " from its name: add --kind emat or --kind materials"};
     }
     return *ofFile;
+}
+
+std::string ShownName(const std::string& path) {
+    return TerminalSafe(path);
+}
+
+std::string FileErrorText(const ConfigFileError& error) {
+    return ShownName(error.FileName()) +
+           (error.Line() > 0 ? ": line " + std::to_string(error.Line()) : std::string()) + ": " +
+           TerminalSafe(error.Reason());
 }
 
 std::string NumberList(const std::vector<std::uint16_t>& numbers) {

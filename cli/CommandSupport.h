@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class ConfigFileError;
+
 // What the command files share: failures with their exit codes, the
 // message texts in the user's language, loading a file and opening a
 // session with the gauge.
@@ -62,6 +64,11 @@ private:
 };
 
 std::string VersionsText(const TConfigsVersions& versions);
+// A file's name as messages print it: control characters as \xHH, so that a
+// name can neither move the terminal's cursor nor forge a line.
+std::string ShownName(const std::string& path);
+// A config file's error as a message, its file name shown as above.
+std::string FileErrorText(const ConfigFileError& error);
 // "3, 7, 12".
 std::string NumberList(const std::vector<std::uint16_t>& numbers);
 // The warning, on stderr, that the gauge did not answer its identify command.

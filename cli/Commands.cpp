@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandSupport.h"
+#include "cli/TextTable.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,18 +41,21 @@ const std::vector<CommandSpec>& commands() {
          2,
          RunDiff},
         {"export",
-         "export FILE --csv [-o OUT] [--kind emat|materials]",
+         "export FILE --csv [-o OUT] [--kind emat|materials] [--force]",
          "Writes the table of FILE as CSV (RFC 4180, UTF-8 names, a header row) to OUT or\n"
-         "to the standard output.\n",
-         {{"--csv"}, {"-o", "--kind"}},
+         "to the standard output. OUT may not be FILE itself; an OUT that holds a config\n"
+         "file is replaced only with --force.\n",
+         {{"--csv", "--force"}, {"-o", "--kind"}},
          1,
          RunExport},
         {"import",
-         "import CSV --kind emat|materials -o FILE [--versions M.m.l]",
+         "import CSV --kind emat|materials -o FILE [--versions M.m.l] [--force]",
          "Writes a config file from a CSV table as export writes it. Records missing from\n"
          "the CSV get the defaults; velocity_inch is derived from velocity and not read.\n"
-         "Values out of range and names that Windows-1251 cannot hold are refused.\n",
-         {{}, {"-o", "--kind", "--versions"}},
+         "Values out of range, names that Windows-1251 cannot hold and control characters\n"
+         "(a tab, a line break, NUL) in any field are refused, naming the line and field.\n"
+         "FILE may not be CSV itself; a FILE that holds CSV is replaced only with --force.\n",
+         {{"--force"}, {"-o", "--kind", "--versions"}},
          1,
          RunImport},
         {"status",
@@ -62,10 +66,11 @@ const std::vector<CommandSpec>& commands() {
          0,
          RunStatus},
         {"receive",
-         "receive emat|materials -o FILE",
+         "receive emat|materials -o FILE [--force]",
          "Receives the whole table from the gauge and saves it with the gauge's configs\n"
-         "versions.\n",
-         {{}, {"-o"}},
+         "versions. A FILE that holds CSV is replaced only with --force; a FILE named\n"
+         "for the other table (.mcf for emat, .ecf for materials) is warned of.\n",
+         {{"--force"}, {"-o"}},
          1,
          RunReceive},
         {"send",
@@ -120,7 +125,8 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
     const auto entry = std::find_if(commands().begin(), commands().end(),
                                     [&](const CommandSpec& s) { return arguments[0] == s.name; });
     if (entry == commands().end()) {
-        context.err << "ematcfg: no command \"" << arguments[0] << "\"\n\n" << toolHelp();
+        context.err << "ematcfg: no command \"" << TerminalSafe(arguments[0]) << "\"\n\n"
+                    << toolHelp();
         return ExitUsage;
     }
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
@@ -136,8 +142,8 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
                      std::to_string(parsed.positional.size());
     }
     if (!usageError.empty()) {
-        context.err << "ematcfg " << entry->name << ": " << usageError << "\nUsage: ematcfg "
-                    << entry->usage << "\n";
+        context.err << "ematcfg " << entry->name << ": " << TerminalSafe(usageError)
+                    << "\nUsage: ematcfg " << entry->usage << "\n";
         return ExitUsage;
     }
     TCommand command(context);

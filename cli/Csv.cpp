@@ -62,6 +62,8 @@ CsvTable ParseCsv(std::string_view text) {
     bool inQuotes = false;
     bool fieldWasQuoted = false;
     bool rowHasContent = false;
+    std::size_t line = 1;
+    std::size_t rowLine = 1;
     auto endField = [&] {
         row.push_back(field);
         field.clear();
@@ -71,6 +73,7 @@ CsvTable ParseCsv(std::string_view text) {
         endField();
         if (rowHasContent || row.size() > 1 || !row.front().empty()) {
             table.rows.push_back(row);
+            table.lines.push_back(rowLine);
         }
         row.clear();
         rowHasContent = false;
@@ -90,6 +93,7 @@ CsvTable ParseCsv(std::string_view text) {
         }
         if (inQuotes) {
             if (c != '"') {
+                line += c == '\n' ? 1 : 0;
                 field += c;
             } else if (i + 1 < text.size() && text[i + 1] == '"') {
                 field += '"';
@@ -116,6 +120,7 @@ CsvTable ParseCsv(std::string_view text) {
                 ++i;
             }
             endRow();
+            rowLine = ++line;
         } else {
             if (fieldWasQuoted) {
                 table.error = "row " + std::to_string(table.rows.size() + 1) +

@@ -24,6 +24,7 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 
 struct CsvTable {
     std::vector<std::vector<std::string>> rows; // the header row first
+    std::vector<std::size_t> lines;             // the line each row starts on, from 1
     std::string error;                          // empty when the text parsed
 };
 

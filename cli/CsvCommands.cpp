@@ -2,6 +2,8 @@
 #include "cli/CommandSupport.h"
 #include "cli/Csv.h"
 #include "cli/Json.h"
+#include "cli/OutputFile.h"
+#include "cli/TextTable.h"
 #include "files/ConfigFileError.h"
 #include "files/RecordFields.h"
 #include "model/ConfigsUtilsUnit.h"
@@ -20,7 +22,7 @@ namespace {
 void writeSafely(const std::string& path, const std::string& bytes) {
     const platform::SafeWriteResult written = platform::WriteFileSafely(path, bytes);
     if (!written.ok) {
-        throw CommandFailure{ExitUsage, path + ": " + written.error};
+        throw CommandFailure{ExitUsage, ShownName(path) + ": " + written.error};
     }
 }
 
@@ -29,14 +31,14 @@ void saveConfigFile(const std::string& path, TVersionedTable<Table>& table) {
     try {
         SaveTableFile(path, table);
     } catch (const ConfigFileError& error) {
-        throw CommandFailure{ExitUsage, error.what()};
+        throw CommandFailure{ExitUsage, FileErrorText(error)};
     }
 }
 
 std::string readWholeFile(const std::string& path) {
     platform::FileRead read = ReadCsvFile(path);
     if (!read.ok) {
-        throw CommandFailure{ExitUsage, path + ": " + read.error};
+        throw CommandFailure{ExitUsage, ShownName(path) + ": " + read.error};
     }
     return std::move(read.bytes);
 }
@@ -66,20 +68,37 @@ TVersionedTable<Table> tableOfCsv(const std::string& csvName, std::string_view t
     using Record = typename TTableOps<Table>::Record;
     const auto& fields = FieldsOf<Record>();
     auto fail = [&](const std::string& where, const std::string& what) {
-        return CommandFailure{ExitUsage, csvName + ": " + where + ": " + what};
+        return CommandFailure{ExitUsage, ShownName(csvName) + ": " + where + ": " + what};
     };
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3); // a byte-order mark some spreadsheets write
     }
     const CsvTable csv = ParseCsv(text);
     if (!csv.error.empty()) {
-        throw CommandFailure{ExitUsage, csvName + ": " + csv.error};
+        throw CommandFailure{ExitUsage, ShownName(csvName) + ": " + TerminalSafe(csv.error)};
     }
     if (csv.rows.empty()) {
-        throw CommandFailure{ExitUsage, csvName + ": no header row"};
+        throw CommandFailure{ExitUsage, ShownName(csvName) + ": no header row"};
+    }
+    const auto& header = csv.rows.front();
+    // No field may hold a control character: a NUL would end a name early,
+    // a line break split it, the others move the cursor where it is shown.
+    for (std::size_t r = 0; r < csv.rows.size(); ++r) {
+        for (std::size_t i = 0; i < csv.rows[r].size(); ++i) {
+            const std::string& field = csv.rows[r][i];
+            const auto control = std::find_if(field.begin(), field.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            });
+            if (control != field.end()) {
+                const std::string column = r > 0 && i < header.size()
+                                               ? "column " + header[i]
+                                               : "field " + std::to_string(i + 1);
+                throw fail("line " + std::to_string(csv.lines[r]) + ", " + column,
+                           TerminalSafe(JsonString(field)) + " holds a control character");
+            }
+        }
     }
     // Columns by their header, in any order; each one the kind knows, once.
-    const auto& header = csv.rows.front();
     std::map<std::string, std::size_t> column;
     for (std::size_t i = 0; i < header.size(); ++i) {
         const bool known = header[i] == "number" || header[i] == "name" ||
@@ -178,10 +197,14 @@ int RunExport(TCommand& command, const ParsedArguments& args) {
         throw CommandFailure{ExitUsage, "export needs --csv, the one format it writes"};
     }
     const std::string& file = args.positional[0];
+    const std::string out = args.value("-o");
+    if (!out.empty()) {
+        CheckOutput(command, {out, OutputFormat::Csv, std::nullopt, {file}, args.has("--force")});
+    }
     return WithTableOfKind(KindFor(args, file), [&](auto* kind) {
         using Table = std::remove_pointer_t<decltype(kind)>;
         const std::string csv = csvOf(command, command.load<Table>(file));
-        if (const std::string out = args.value("-o"); !out.empty()) {
+        if (!out.empty()) {
             writeSafely(out, csv);
         } else {
             command.out() << csv;
@@ -202,6 +225,7 @@ int RunImport(TCommand& command, const ParsedArguments& args) {
         throw CommandFailure{ExitUsage, "--kind takes emat or materials, not \"" + kindText + "\""};
     }
     const TConfigsVersions versions = versionsOption(args.value("--versions"));
+    CheckOutput(command, {out, OutputFormat::ConfigFile, *kind, {csvName}, args.has("--force")});
     const std::string text = readWholeFile(csvName);
     return WithTableOfKind(*kind, [&](auto* k) {
         using Table = std::remove_pointer_t<decltype(k)>;

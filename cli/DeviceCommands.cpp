@@ -1,5 +1,6 @@
 // status, receive and send: the tables and the gauge.
 #include "cli/CommandSupport.h"
+#include "cli/OutputFile.h"
 #include "files/ConfigFileError.h"
 #include "session/TableOps.h"
 
@@ -13,9 +14,9 @@ int RunStatus(TCommand& command, const ParsedArguments&) {
     std::ostream& out = command.out();
     out << DeviceStateText(state, command.context().language) << "\n";
     if (!connection.LinkLibraryError().empty()) {
-        out << "link library: " << connection.LinkLibraryError() << "\n";
+        out << "link library: " << ShownName(connection.LinkLibraryError()) << "\n";
     } else {
-        out << "link library: " << connection.LinkLibraryPath() << "\n";
+        out << "link library: " << ShownName(connection.LinkLibraryPath()) << "\n";
     }
     if (state.Connected == 1) {
         out << "configs versions: " << VersionsText(state) << "\n";
@@ -30,6 +31,7 @@ int RunReceive(TCommand& command, const ParsedArguments& args) {
     if (!kind || out.empty()) {
         throw CommandFailure{ExitUsage, "receive takes emat or materials and -o FILE"};
     }
+    CheckOutput(command, {out, OutputFormat::ConfigFile, *kind, {}, args.has("--force")});
     return WithTableOfKind(*kind, [&](auto* k) {
         using Table = std::remove_pointer_t<decltype(k)>;
         TDeviceSession device(command);
@@ -48,7 +50,7 @@ int RunReceive(TCommand& command, const ParsedArguments& args) {
         try {
             session.Save<Table>(out);
         } catch (const ConfigFileError& error) {
-            throw CommandFailure{ExitUsage, error.what()};
+            throw CommandFailure{ExitUsage, FileErrorText(error)};
         }
         return ExitSuccess;
     });

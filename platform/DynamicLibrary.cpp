@@ -2,14 +2,40 @@
 #include "platform/DynamicLibrary.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// What a file that is not a regular one is, for the refusal.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+} // namespace
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string& error) {
     // A name without a slash would go through the loader's search, which an
@@ -18,18 +44,55 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, st
         error = path + ": not an absolute path, not loaded";
         return nullptr;
     }
+    // The loader opens what it is given without O_NONBLOCK: a pipe would
+    // hold it until someone writes, a device could answer anything. So only
+    // a regular file is handed to it, and through the descriptor that was
+    // looked at, so that nothing put in its place afterwards is opened.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = path + ": cannot be reached: " + std::strerror(errno);
+        return nullptr;
+    }
+    auto refuse = [&](mode_t mode) {
+        error = path + ": is " + kindOf(mode) + ", not loaded";
+        return nullptr;
+    };
+    if (!S_ISREG(info.st_mode)) {
+        return refuse(info.st_mode);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot be opened: " + std::strerror(errno);
+        return nullptr;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(info.st_mode);
+    }
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    const bool throughProc = ::access(byDescriptor.c_str(), F_OK) == 0;
     dlerror();
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle =
+        ::dlopen(throughProc ? byDescriptor.c_str() : path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::close(fd);
     if (handle == nullptr) {
         const char* reason = dlerror();
-        error = reason != nullptr ? reason : path + ": cannot be loaded";
+        error = path + ": cannot be loaded";
+        if (reason != nullptr) {
+            std::string text = reason;
+            // The loader names what it opened; the path is what was asked for.
+            if (text.starts_with(byDescriptor + ": ")) {
+                text.erase(0, byDescriptor.size() + 2);
+            }
+            error = text.starts_with(path) ? text : path + ": " + text;
+        }
         return nullptr;
     }
     std::string loadedFrom = path;
     link_map* map = nullptr;
     if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr &&
-        map->l_name[0] != '\0') {
-        loadedFrom = map->l_name;
+        map->l_name[0] != '\0' && !std::string(map->l_name).starts_with("/proc/self/fd/")) {
+        loadedFrom = map->l_name; // loaded before, under that name
     }
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle, loadedFrom));
 }
@@ -50,32 +113,44 @@ std::string ExecutableFolder() {
 
 namespace {
 
-// The loader's own default folders (those it searches after LD_LIBRARY_PATH
-// and the programs' run paths), as it reports them.
-std::vector<std::string> loaderDefaultFolders() {
+// The folders the loader itself searches for a library that names no run
+// path of its own, as it reports them for the C library: LD_LIBRARY_PATH
+// (taken apart by the caller first) and its compiled-in default folders,
+// the multiarch ones among them. Its report marks no entry as a default, so
+// the list is taken whole. Should it tell nothing, the defaults it is built
+// with on Debian: the multiarch folders, then /lib and /usr/lib.
+std::vector<std::string> loaderSearchFolders() {
     std::vector<std::string> folders;
-    void* self = ::dlopen(nullptr, RTLD_NOW);
+    Dl_info libc{};
+    void* handle = nullptr;
+    if (::dladdr(reinterpret_cast<void*>(&::free), &libc) != 0 && libc.dli_fname != nullptr) {
+        handle = ::dlopen(libc.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    }
     Dl_serinfo size{};
-    if (self != nullptr && ::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
+    if (handle != nullptr && ::dlinfo(handle, RTLD_DI_SERINFOSIZE, &size) == 0 &&
+        size.dls_cnt <= 1024) {
         std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
             static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
         if (info) {
             *info = size;
-            if (::dlinfo(self, RTLD_DI_SERINFO, info.get()) == 0) {
+            if (::dlinfo(handle, RTLD_DI_SERINFO, info.get()) == 0) {
                 for (unsigned i = 0; i < info->dls_cnt; ++i) {
-                    const Dl_serpath& entry = info->dls_serpath[i];
-                    if ((entry.dls_flags & LA_SER_DEFAULT) != 0 && entry.dls_name != nullptr) {
-                        folders.emplace_back(entry.dls_name);
+                    if (info->dls_serpath[i].dls_name != nullptr) {
+                        folders.emplace_back(info->dls_serpath[i].dls_name);
                     }
                 }
             }
         }
     }
-    if (self != nullptr) {
-        ::dlclose(self);
+    if (handle != nullptr) {
+        ::dlclose(handle);
     }
     if (folders.empty()) {
-        folders = {"/lib", "/usr/lib"};
+        const std::string multiarch = LOADER_MULTIARCH;
+        if (!multiarch.empty()) {
+            folders = {"/lib/" + multiarch, "/usr/lib/" + multiarch};
+        }
+        folders.insert(folders.end(), {"/lib", "/usr/lib"});
     }
     return folders;
 }
@@ -101,7 +176,11 @@ std::vector<std::string> SystemLibraryFolders() {
         add(paths.substr(start, end - start));
         start = end + 1;
     }
-    for (std::string& folder : loaderDefaultFolders()) {
+    // The folders of the loader's cache, which it asks before its defaults.
+    for (std::string& folder : LoaderConfigFolders("/etc/ld.so.conf")) {
+        add(std::move(folder));
+    }
+    for (std::string& folder : loaderSearchFolders()) {
         add(std::move(folder));
     }
     return folders;

@@ -37,8 +37,18 @@ std::string ExecutableFolder();
 
 // Where the system keeps libraries for programs to load, in the order to
 // look, every folder absolute: elsewhere than Windows the absolute entries
-// of LD_LIBRARY_PATH, then the loader's default folders; on Windows System32.
+// of LD_LIBRARY_PATH, then the folders of the loader's configuration
+// (ld.so.conf, from which its cache is built), then the loader's own
+// default folders (the multiarch ones first on Debian); on Windows System32.
 // An empty or relative entry, which would mean the current folder, is left out.
 std::vector<std::string> SystemLibraryFolders();
+
+#ifndef _WIN32
+// The absolute folders that the loader's configuration `file` (ld.so.conf)
+// names, following its includes, in order, each once. Bounded: a file that
+// is not a regular one or is over 64 KiB is passed over, as are includes
+// deeper than 8 and files past the 128th.
+std::vector<std::string> LoaderConfigFolders(const std::string& file);
+#endif
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,13 @@ struct SafeWriteResult {
 // be written) the file is written in place instead: its old contents are
 // read first, kept in memory, and put back if the write fails.
 //
-// A symbolic link stays in place and the file it leads to is replaced. A
-// folder, a device or a file we may not write is refused. During the save
+// A symbolic link stays in place and the file it leads to is replaced; a
+// link is followed only where the kernel's protected_symlinks rule would
+// follow it: not in a sticky folder open to all unless it belongs to the
+// folder's owner or to the caller. A folder, a device or a file we may not
+// write is refused. On Linux the temporary file is made unnamed (O_TMPFILE)
+// where the file system allows and named only for the final rename, so that
+// even SIGKILL leaves nothing behind. During the save
 // SIGXFSZ is ignored, so that a file-size limit fails the write with its
 // error, and SIGINT, SIGTERM or SIGHUP first remove the temporary file (or
 // put the old contents back) and then end the program as they would have.
@@ -51,6 +57,17 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
 inline SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
                                        const WriteFunction& write) {
     return WriteFileSafely(path, bytes, FileCalls{write});
+}
+
+// Whether something has the name `path`: a file, a folder, or a symbolic
+// link even where it leads nowhere. Saving through a link writes the file it
+// leads to, made anew when missing, so the question whether to replace a
+// file is asked for any link, a dangling one too.
+inline bool NameTaken(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    return std::filesystem::exists(status) ||
+           (error && error != std::errc::no_such_file_or_directory);
 }
 
 } // namespace platform

@@ -271,6 +271,13 @@ private slots:
         QTest::newRow("euro sign fits the code page") << ""
                                                       << "€5"
                                                       << "";
+        QTest::newRow("tab and ^A") << ""
+                                    << "A\tB\x01"
+                                    << "\t\x01";
+        QTest::newRow("NUL") << "" << QString("AB") + QChar(0) + "CD" << QString(QChar(0));
+        QTest::newRow("line feed, escape and DEL") << "*"
+                                                   << "A\n\x1B[*\x7F"
+                                                   << "\n\x1B*\x7F";
     }
 
     void forbiddenCharsAreAllCollectedInOrder() {
@@ -312,6 +319,13 @@ private slots:
                                         << "one: \"ā\" :one";
         QTest::newRow("one above the BMP") << "A😀"
                                            << "one: \"😀\" :one";
+        // Control characters are named by their pictures.
+        QTest::newRow("NUL") << QString("AB") + QChar(0) + "CD"
+                             << "one: \"␀\" :one";
+        QTest::newRow("tab and ^A") << "A\tB\x01"
+                                    << "many: \"␉␁\" :many";
+        QTest::newRow("DEL and a forbidden one") << "A\x7F*"
+                                                 << "many: \"␡*\" :many";
     }
 
     void okAcceptsOrNamesWhatItRefuses() {

@@ -6,6 +6,8 @@
 #include "tests/app/TypeText.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +217,44 @@ private slots:
         QCOMPARE(shown[0].text, text);
         QCOMPARE(shown[0].parent, dialog_);
         QCOMPARE(name, std::string("DEF_EMAT")); // cancelled afterwards
+    }
+
+    // A name pasted with control characters is refused by their pictures,
+    // never saved cut short at a NUL or split by a line break.
+    void pastedControlCharactersAreRefused_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");
+        const QString quote = "\"";
+        QTest::newRow("tab") << "AB\tCD"
+                             << message(35) + " " + quote + "␉" + quote + " " + message(36);
+        QTest::newRow("^A and a line feed")
+            << "A\x01\nB" << message(37) + " " + quote + "␁␊" + quote + " " + message(38);
+        QTest::newRow("NUL") << QString("AB") + QChar(0) + "CD"
+                             << message(35) + " " + quote + "␀" + quote + " " + message(36);
+    }
+
+    void pastedControlCharactersAreRefused() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(pasted);
+        if (clipboard->text() != pasted) {
+            QSKIP("the platform's clipboard does not keep the text as it is");
+        }
+        QString entryAfterRefusal;
+        const std::string name =
+            rename("DEF_EMAT", 8, [&entryAfterRefusal](TEditStrParFormWithForbidden& dialog) {
+                replaceEntry(dialog, "");
+                QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_V, Qt::ControlModifier);
+                entryAfterRefusal = dialog.ParamAdjStrEdit->text();
+                clickOk(dialog);
+            });
+        QCOMPARE(entryAfterRefusal, pasted.toUpper());
+        QVERIFY(seen_.stayedOpen);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, text);
+        QCOMPARE(name, std::string("DEF_EMAT"));
     }
 
     void oneFoundTextHasTwoSpacesAfterTheColon() {

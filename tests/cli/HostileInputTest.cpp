@@ -1,3 +1,4 @@
+#include "tests/support/AsUnprivileged.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +115,123 @@ TEST_F(HostileInputTest, EveryNameByteTheGaugeHoldsRoundTripsThroughCsv) {
                                             path("b.mcf"), "--versions", "1.0.0"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(readFile(file("b.mcf")), readFile(file("a.mcf")));
+}
+
+// A control character in any CSV field is refused with the line the row
+// starts on and the field: a NUL would cut the name short unseen, a line
+// break split it, the others move the cursor where the name is shown.
+TEST_F(HostileInputTest, ImportRefusesControlCharactersNamingTheLineAndField) {
+    const std::string header = "number,name,delay,low_limit,start_gain\r\n";
+    const struct {
+        const char* name;
+        std::string rows;
+        std::string says;
+    } cases[] = {
+        {"tab", "1,\"A\tB\",0.5,0.32,40\r\n", "line 2, column name: \"A\\tB\""},
+        {"^A",
+         "1,A\x01"
+         "B,0.5,0.32,40\r\n",
+         "line 2, column name: \"A\\u0001B\""},
+        {"NUL", std::string("1,\"A\0B\",0.5,0.32,40\r\n", 21),
+         "line 2, column name: \"A\\u0000B\""},
+        {"line feed", "1,\"A\nB\",0.5,0.32,40\r\n", "line 2, column name: \"A\\nB\""},
+        {"DEL after an empty line and a clean row",
+         "\r\n1,A,0.5,0.32,40\r\n2,B\x7F,0.5,0.32,40\r\n", "line 4, column name: \"B\\x7F\""},
+        {"escape in a value", "1,A,0.5\x1B,0.32,40\r\n", "line 2, column delay: \"0.5\\u001b\""},
+        {"in the header", "", "line 1, field 2: \"na\\tme\""},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            c.rows.empty() ? std::string("number,\"na\tme\",delay,low_limit,start_gain\r\n")
+                           : header + c.rows;
+        std::ofstream(file("in.csv"), std::ios::binary) << text;
+        const ProcessResult result =
+            ematcfg({"import", path("in.csv"), "--kind", "emat", "-o", path("out.ecf")});
+        EXPECT_EQ(result.exitCode, 2) << c.name;
+        EXPECT_NE(result.err.find(path("in.csv") + ": " + c.says + " holds a control character"),
+                  std::string::npos)
+            << c.name << ": " << result.err;
+        EXPECT_FALSE(fs::exists(file("out.ecf"))) << c.name;
+    }
+}
+
+// Another user plants a link in a sticky folder open to all, as /tmp, to a
+// file only root may read: root's receive refuses to write through it, as
+// the kernel's protected_symlinks rule would, whether or not that is on.
+TEST_F(HostileInputTest, AReceiveAsRootDoesNotWriteThroughALinkAnotherUserPlanted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to receive as root through a link another user planted";
+    }
+    fs::create_directories(file("shared"));
+    ASSERT_EQ(::chmod(path("shared").c_str(), 01777), 0);
+    std::ofstream(file("x.txt")) << "root's own\n";
+    ASSERT_EQ(::chmod(path("x.txt").c_str(), 0600), 0);
+    for (const std::string& lead : {path("x.txt"), path("made.txt")}) {
+        fs::remove(file("shared/e2.mcf"));
+        const auto planted = testsupport::AsUnprivileged([this, &lead] {
+            const bool ok = ::symlink(lead.c_str(), path("shared/e2.mcf").c_str()) == 0;
+            return std::pair{ok, std::string()};
+        });
+        ASSERT_TRUE(planted.ran && planted.ok) << "the link could not be planted as nobody";
+        const ProcessResult result = ematcfg({"receive", "materials", "-o", path("shared/e2.mcf")});
+        EXPECT_EQ(result.exitCode, 2) << lead;
+        EXPECT_NE(result.err.find("not followed: Permission denied"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(file("x.txt")), "root's own\n");
+        EXPECT_FALSE(fs::exists(file("made.txt")));
+    }
+}
+
+// A file name reaches the terminal as show prints names: control
+// characters as \xHH, so that a name can neither move the cursor nor forge
+// a line.
+TEST_F(HostileInputTest, FileNamesArePrintedEscaped) {
+    const std::string name = path("\x1B[2J\rforged\n.ecf");
+    std::ofstream(name) << "PROGRAM NAME:QEL_EMAT\r\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"show", name},
+          {"show", path("\x1B]0;title\x07.ecf")},
+          {"import", path("absent\x1B.csv"), "--kind", "emat", "-o", path("o.ecf")},
+          {"no\x1B[31mcommand"}}) {
+        const ProcessResult result = ematcfg(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.find_first_of("\x1B\r\x07"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("\\x1B"), std::string::npos) << result.err;
+    }
+}
+
+// A candidate for the link library that is not a regular file is never
+// handed to the loader, which would wait on a pipe for good: the search
+// says what it is and goes on.
+TEST_F(HostileInputTest, ALinkLibraryCandidateThatIsNoRegularFileIsPassedOver) {
+    fs::create_directories(file("program"));
+    fs::copy_file(EMATCFG, file("program/ematcfg"));
+    ASSERT_EQ(::mkfifo(file("program/libVelquin.so").c_str(), 0755), 0);
+    fs::create_directories(file("folder/libVelquin.so"));
+    fs::create_directories(file("device"));
+    fs::create_symlink("/dev/zero", file("device/libVelquin.so"));
+    fs::create_directories(file("libraries"));
+    const auto status = [this] {
+        return testsupport::run(
+            {path("program/ematcfg"), "status"},
+            {{"LD_LIBRARY_PATH", path("folder") + ":" + path("device") + ":" + path("libraries")},
+             {"VELQUIN_SIM_HOME", path("sim")},
+             {"VELQUIN_DEVICE_EVENTS", path("events")},
+             {"LC_ALL", "C.UTF-8"}});
+    };
+    const ProcessResult refused = status();
+    ASSERT_EQ(refused.exitCode, 3) << refused.out << refused.err;
+    for (const std::string& says : {path("program/libVelquin.so") + ": is a pipe, not loaded",
+                                    path("folder/libVelquin.so") + ": is a folder, not loaded",
+                                    path("device/libVelquin.so") + ": is a device, not loaded"}) {
+        EXPECT_NE(refused.out.find(says), std::string::npos) << refused.out;
+    }
+
+    fs::copy_file(VELQUIN_SIM_LIBRARY, file("libraries/libVelquin.so"));
+    const ProcessResult found = status();
+    EXPECT_EQ(found.exitCode, 0) << found.out << found.err;
+    EXPECT_NE(found.out.find("link library: " + path("libraries/libVelquin.so")), std::string::npos)
+        << found.out;
 }
 
 // However LD_LIBRARY_PATH is set, the link library is never looked for in

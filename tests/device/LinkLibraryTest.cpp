@@ -3,10 +3,21 @@
 #include "tests/support/Environment.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include "tests/support/TemporaryFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -120,6 +131,81 @@ TEST(SystemLibraryFoldersTest, OnlyAbsoluteFoldersOfTheEnvironmentThenTheLoaders
     }
     EXPECT_TRUE(std::find(folders.begin(), folders.end(), "/usr/lib") != folders.end() ||
                 std::find(folders.begin(), folders.end(), "/lib") != folders.end());
+#if defined(__x86_64__) && defined(__linux__)
+    // The loader's multiarch folders, where Debian keeps its libraries.
+    for (const char* multiarch : {"/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu"}) {
+        if (fs::is_directory(multiarch)) {
+            EXPECT_NE(std::find(folders.begin(), folders.end(), multiarch), folders.end())
+                << multiarch;
+        }
+    }
+#endif
+}
+
+TEST(LoaderConfigFoldersTest, FollowsIncludesInOrderWithinBounds) {
+    testsupport::TemporaryFolder temporary;
+    const fs::path etc = temporary.path();
+    fs::create_directories(etc / "ld.so.conf.d");
+    auto write = [](const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    write(etc / "ld.so.conf", "# comment\n"
+                              "/opt/first//  \n"
+                              "include ld.so.conf.d/*.conf\n"
+                              "\n"
+                              "relative/folder\n"
+                              "hwcap 0 nosegneg\n"
+                              "\t/opt/last # after\n");
+    write(etc / "ld.so.conf.d/a.conf", "/opt/a\n/opt/first\n");
+    write(etc / "ld.so.conf.d/b.conf", "/opt/b\n");
+    write(etc / "ld.so.conf.d/huge.conf", std::string(65 * 1024, '#') + "\n/opt/huge\n");
+    write(etc / "ld.so.conf.d/loop.conf", "include ../ld.so.conf\n");
+    ASSERT_EQ(::mkfifo((etc / "ld.so.conf.d/pipe.conf").c_str(), 0644), 0);
+
+    // Included again and again through loop.conf, pipe.conf never read:
+    // still one answer, at once, each folder once.
+    auto answer = std::async(std::launch::async, [&etc] {
+        return platform::LoaderConfigFolders((etc / "ld.so.conf").string());
+    });
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(answer.get(),
+              (std::vector<std::string>{"/opt/first", "/opt/a", "/opt/b", "/opt/last"}));
+    EXPECT_TRUE(platform::LoaderConfigFolders((etc / "absent.conf").string()).empty());
+}
+
+// What is not a regular file is never handed to the loader, which would
+// wait on a pipe for a writer; the reason names what it is.
+TEST(DynamicLibraryTest, WhatIsNotARegularFileIsNeverLoaded) {
+    testsupport::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const fs::path pipe = folder / "pipe.so";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0755), 0);
+    fs::create_directories(folder / "folder.so");
+    fs::create_symlink("/dev/null", folder / "device.so");
+    const struct {
+        fs::path path;
+        std::string says;
+    } cases[] = {
+        {pipe, ": is a pipe, not loaded"},
+        {folder / "folder.so", ": is a folder, not loaded"},
+        {folder / "device.so", ": is a device, not loaded"},
+        {folder / "absent.so", ": cannot be reached: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        auto opened = std::async(std::launch::async, [&c] {
+            std::string error;
+            const bool loaded = platform::DynamicLibrary::Open(c.path.string(), error) != nullptr;
+            return std::pair{loaded, error};
+        });
+        if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Lets a loader waiting on the pipe go: a writer comes and leaves.
+            ::close(::open(pipe.c_str(), O_RDWR | O_NONBLOCK));
+            ADD_FAILURE() << c.path << ": the open waited";
+        }
+        const auto [loaded, error] = opened.get();
+        EXPECT_FALSE(loaded) << c.path;
+        EXPECT_EQ(error, c.path.string() + c.says);
+    }
 }
 #endif
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <grp.h>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +15,8 @@ namespace testsupport {
 
 // What `work` gave when run as an ordinary user: a flag and a text.
 struct UnprivilegedOutcome {
-    bool ran = false; // false when the child could not take the user's rights
+    bool ran = false; // false when the child could not take the user's rights,
+                      // or did not end within a minute (then `text` says so)
     bool ok = false;
     std::string text;
 };
@@ -53,11 +56,25 @@ inline UnprivilegedOutcome AsUnprivileged(const std::function<std::pair<bool, st
     ::close(channel[1]);
     std::string message;
     char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+    // A minute at most: work that hangs (an open that waits on a pipe) ends
+    // the child rather than the test run.
+    bool hung = false;
+    for (;;) {
+        pollfd readable{channel[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, 60'000);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready == 0) {
+            hung = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0) {
+        if (n <= 0) {
             break;
         }
         message.append(buffer, static_cast<std::size_t>(n));
@@ -65,6 +82,9 @@ inline UnprivilegedOutcome AsUnprivileged(const std::function<std::pair<bool, st
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (hung) {
+        return {false, false, "the unprivileged work was still running after 60 s and was killed"};
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
         return {};
     }

@@ -1,7 +1,10 @@
 #include "tests/support/RunProcess.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,18 +22,42 @@ std::runtime_error failure(const std::string& what, int error = errno) {
     return std::runtime_error("RunProcess.cpp: " + what + ": " + std::strerror(error));
 }
 
+// No test waits on a child longer than this (ctest gives a test 120 s): a
+// child still running then is killed with all it started, and the test
+// fails with that said instead of hanging.
+constexpr std::chrono::seconds longestRun{60};
+// How long the pipes may stay open once the child's group is killed.
+constexpr std::chrono::seconds afterKill{5};
+
 // Both pipes at once, so a child that fills one while we wait on the other
-// cannot stall.
-void drain(int outFd, int errFd, std::string& out, std::string& err) {
+// cannot stall. Returns false when the child's process group had to be
+// killed at the deadline.
+bool drain(int outFd, int errFd, pid_t group, std::string& out, std::string& err) {
+    using Clock = std::chrono::steady_clock;
     std::array<pollfd, 2> fds{pollfd{outFd, POLLIN, 0}, pollfd{errFd, POLLIN, 0}};
     std::array<std::string*, 2> sinks{&out, &err};
     int open = 2;
+    auto deadline = Clock::now() + longestRun;
+    bool killed = false;
     while (open > 0) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const int ready =
+            ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw failure("poll");
+        }
+        if (ready == 0) {
+            if (killed) {
+                break; // something outside the group holds the pipes
+            }
+            ::killpg(group, SIGKILL);
+            killed = true;
+            deadline = Clock::now() + afterKill;
+            continue;
         }
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) {
@@ -46,6 +73,7 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
             }
         }
     }
+    return !killed;
 }
 
 } // namespace
@@ -84,32 +112,56 @@ ProcessResult run(const std::vector<std::string>& argv,
         ::close(outPipe[1]);
         throw failure("pipe");
     }
+    // Its own process group, so that a deadline ends whatever it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    const int spawned =
+        ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     ProcessResult result;
+    const auto started = std::chrono::steady_clock::now();
+    bool finished = true;
     if (spawned == 0) {
-        drain(outPipe[0], errPipe[0], result.out, result.err);
+        finished = drain(outPipe[0], errPipe[0], pid, result.out, result.err);
     }
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     if (spawned != 0) {
         throw failure("cannot start " + argv[0], spawned);
     }
+    // A child that closed its output may still run: it too gets until the
+    // deadline, counted from its start.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            break;
+        }
+        if (ended < 0 && errno != EINTR) {
             throw failure("waitpid");
         }
+        if (std::chrono::steady_clock::now() > started + longestRun) {
+            ::killpg(pid, SIGKILL);
+            finished = false;
+        }
+        ::usleep(finished ? 1000 : 10000);
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!finished) {
+        result.err += "\n[" + argv[0] + " was still running after " +
+                      std::to_string(longestRun.count()) + " s and was killed]\n";
+    }
     return result;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/SafeFile.h"
+
+#include <string>
+#include <string_view>
+
+// The steps that both ways of saving (SafeFile.h) share.
+namespace platform::save {
+
+// "what: the system's reason".
+std::string failed(const std::string& what, int error);
+
+// Writes all of `bytes` through `write` (::write when empty), again after an
+// interruption or a short write; false with errno set when it cannot.
+bool writeAll(int fd, std::string_view bytes, const WriteFunction& write);
+
+// Flushes the file to the disk through the stand-in, or ::fsync.
+int syncFile(int fd, const FileCalls& calls);
+
+} // namespace platform::save
