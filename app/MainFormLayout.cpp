@@ -63,6 +63,7 @@ struct TPageNames {
     const char *tab, *toolBar, *receive, *send, *separator, *save, *open;
     const char *selectorPanel, *grid, *detailsPanel, *caption, *numberAndName, *editor;
     const char *receiveAction, *sendAction, *saveAction, *openAction;
+    const char *compare, *compareAction;
     TMessageNumber receiveName, sendName, saveName, openName; // accessible names
     int rows;
 };
@@ -84,6 +85,8 @@ const TPageNames ematNames{"EMATConfigsTabSheet",
                            "SendEMATConfigsAction",
                            "SaveEMATConfigsAction",
                            "OpenEMATConfigsAction",
+                           "CompareEMATsToolButton",
+                           "CompareEMATConfigsAction",
                            ReceivingEMATCaption,
                            SendingEMATCaption,
                            SaveEMATTitle,
@@ -107,6 +110,8 @@ const TPageNames materialNames{"MaterialConfigsTabSheet",
                                "SendMaterialConfigsAction",
                                "SaveMaterialConfigsAction",
                                "OpenMaterialConfigsAction",
+                               "CompareMaterialsToolButton",
+                               "CompareMaterialConfigsAction",
                                ReceivingMaterialsCaption,
                                SendingMaterialsCaption,
                                SaveMaterialsTitle,
@@ -238,6 +243,19 @@ void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, bool emat) {
     page.OpenAction =
         addButton(names.openAction, names.open, TToolbarPicture::Open, names.openName,
                   emat ? &F::OpenEMATConfigsActionExecute : &F::OpenMaterialConfigsActionExecute);
-    // Save starts disabled: no table holds data yet.
+    // The compare is this program's own: the one button that shows its tooltip.
+    page.CompareAction = new QAction(ToolbarIcon(TToolbarPicture::Compare), QString(), this);
+    page.CompareAction->setObjectName(names.compareAction);
+    page.CompareAction->setToolTip(Text(CompareWithGaugeName));
+    connect(page.CompareAction, &QAction::triggered, this,
+            emat ? &F::CompareEMATConfigsActionExecute : &F::CompareMaterialConfigsActionExecute);
+    page.ToolBar->addAction(page.CompareAction);
+    QWidget* compareButton = page.ToolBar->widgetForAction(page.CompareAction);
+    compareButton->setObjectName(names.compare);
+    compareButton->setFixedSize(60, 58);
+    compareButton->setAccessibleName(Text(CompareWithGaugeName));
+    compareButton->setToolTip(Text(CompareWithGaugeName));
+    // Save, Send and the compare start disabled: no table holds data yet.
     page.SaveAction->setEnabled(false);
+    page.CompareAction->setEnabled(false);
 }

@@ -36,6 +36,15 @@ void MessageBox::Error(QWidget* parent, const QString& caption, const QString& t
     box.exec();
 }
 
+void MessageBox::Information(QWidget* parent, const QString& caption, const QString& text) {
+    if (testState().on) {
+        recorded(Kind::Information, parent, caption, text, Ok);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 MessageBox::Answer MessageBox::Question(QWidget* parent, const QString& caption,
                                         const QString& text, Answer defaultAnswer) {
     if (testState().on) {

@@ -16,7 +16,7 @@ class QWidget;
 class MessageBox {
 public:
     enum Answer { Ok, Yes, No };
-    enum class Kind { Error, Question };
+    enum class Kind { Error, Question, Information };
 
     struct Shown {
         Kind kind;
@@ -28,6 +28,8 @@ public:
 
     // Error icon, OK only.
     static void Error(QWidget* parent, const QString& caption, const QString& text);
+    // Information icon, OK only.
+    static void Information(QWidget* parent, const QString& caption, const QString& text);
     // Warning icon, Yes and No, `defaultAnswer` on Enter; Escape and
     // closing the box answer No.
     static Answer Question(QWidget* parent, const QString& caption, const QString& text,

@@ -9,6 +9,7 @@
 #include "app/WindowTexts.h"
 #include "device/ScopeExit.h"
 #include "platform/DeviceChange.h"
+#include "platform/SafeFile.h"
 #include "session/TableOps.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <exception>
@@ -76,6 +78,13 @@ void TProbeMaterialDataBaseForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Edits neither sent nor saved would be lost: the operator decides.
+    if (session_->HasUnsavedWork() &&
+        MessageBox::Question(this, Text(ProgramTitle), Text(CloseUnsentQuestion), MessageBox::No) !=
+            MessageBox::Yes) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -131,9 +140,13 @@ void TProbeMaterialDataBaseForm::UpdateActionStates(const TUSBDeviceState& state
     MaterialPage.ReceiveAction->setEnabled(connected);
     EMATPage.SendAction->setEnabled(connected && ematData);
     MaterialPage.SendAction->setEnabled(connected && materialData);
+    EMATPage.CompareAction->setEnabled(connected && ematData);
+    MaterialPage.CompareAction->setEnabled(connected && materialData);
 }
 
 void TProbeMaterialDataBaseForm::ShowDeviceState(const TUSBDeviceState& state) {
+    // A compare's count is about the gauge as it was: it goes with any change.
+    MainStatusBar->clearMessage();
     StatusPanel->setText(QString::fromStdString(DeviceStateText(state, TLanguage::Russian)));
 }
 
@@ -164,7 +177,8 @@ void TProbeMaterialDataBaseForm::holdEditing(bool held) {
         p->Editor->setEnabled(!held);
         p->OpenAction->setEnabled(!held);
         if (held) {
-            for (QAction* action : {p->ReceiveAction, p->SendAction, p->SaveAction}) {
+            for (QAction* action :
+                 {p->ReceiveAction, p->SendAction, p->SaveAction, p->CompareAction}) {
                 action->setEnabled(false);
             }
         }
@@ -227,7 +241,7 @@ template <typename Table> void TProbeMaterialDataBaseForm::receive() {
     }
     const TOutcome outcome = runTransfer([this] { return session_->Receive<Table>(); });
     if (!outcome) {
-        MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
+        MessageBox::Error(this, CaptionOf(outcome), TextOf(outcome));
         return;
     }
     fillGrid<Table>();
@@ -243,7 +257,7 @@ template <typename Table> void TProbeMaterialDataBaseForm::send() {
     // The marks follow through the session, sent or not.
     const TOutcome outcome = runTransfer([this] { return session_->Send<Table>(); });
     if (!outcome) {
-        MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
+        MessageBox::Error(this, CaptionOf(outcome), TextOf(outcome));
     }
 }
 
@@ -254,7 +268,8 @@ template <typename Table> void TProbeMaterialDataBaseForm::save() {
     if (path.isEmpty()) {
         return;
     }
-    if (QFileInfo::exists(path) &&
+    // A name taken counts, a link to nothing included: saving creates its target.
+    if (platform::NameTaken(QFile::encodeName(path).toStdString()) &&
         MessageBox::Question(this, Text(ProgramTitle), Text(OverwriteQuestion)) !=
             MessageBox::Yes) {
         return;
@@ -277,9 +292,28 @@ template <typename Table> void TProbeMaterialDataBaseForm::open() {
         showConfig<Table>(1);
         page<Table>().SelectorGrid->MoveHighlight(1);
     } else {
-        MessageBox::Error(this, Text(outcome.caption), Text(outcome.text));
+        MessageBox::Error(this, CaptionOf(outcome), TextOf(outcome));
     }
     UpdateActionStates(session_->DeviceState());
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::compare() {
+    if (!session_->HoldsData<Table>() || !gaugeReady(ReceiveErrorCaption)) {
+        return;
+    }
+    std::uint16_t differing = 0;
+    const TOutcome outcome =
+        runTransfer([&] { return session_->CompareWithGauge<Table>(differing); });
+    if (!outcome) {
+        MessageBox::Error(this, CaptionOf(outcome), TextOf(outcome));
+        return;
+    }
+    if (differing == 0) {
+        MessageBox::Information(this, Text(CompareCaption), Text(CompareNoneDiffer));
+        return;
+    }
+    MainStatusBar->showMessage(
+        QString::fromStdString(CompareDifferCountText(differing, TLanguage::Russian)));
 }
 
 void TProbeMaterialDataBaseForm::ReceiveEMATConfigsActionExecute() {
@@ -305,4 +339,10 @@ void TProbeMaterialDataBaseForm::SaveMaterialConfigsActionExecute() {
 }
 void TProbeMaterialDataBaseForm::OpenMaterialConfigsActionExecute() {
     runCommand([this] { open<TMaterialConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::CompareEMATConfigsActionExecute() {
+    runCommand([this] { compare<TEMATConfigs>(); });
+}
+void TProbeMaterialDataBaseForm::CompareMaterialConfigsActionExecute() {
+    runCommand([this] { compare<TMaterialConfigs>(); });
 }

@@ -29,6 +29,7 @@ struct TConfigPage {
     QAction* SendAction = nullptr;
     QAction* SaveAction = nullptr;
     QAction* OpenAction = nullptr;
+    QAction* CompareAction = nullptr; // marks what differs from the gauge
     QFrame* SelectorPanel = nullptr;
     TConfigTableModel* Model = nullptr; // the table as the grid shows it
     TSelectorGrid* SelectorGrid = nullptr;
@@ -114,6 +115,10 @@ public:
     void SendMaterialConfigsActionExecute();
     void SaveMaterialConfigsActionExecute();
     void OpenMaterialConfigsActionExecute();
+    // Compare with the gauge: leaves marked the records the gauge does not
+    // hold as they are here, and says how many.
+    void CompareEMATConfigsActionExecute();
+    void CompareMaterialConfigsActionExecute();
 
     // True from the start to the end of a receive or a send.
     bool TransferRunning() const { return transferRunning_; }
@@ -162,6 +167,7 @@ private:
     template <typename Table> void send();
     template <typename Table> void save();
     template <typename Table> void open();
+    template <typename Table> void compare();
     // Runs a toolbar command unless a transfer runs, and reports what it
     // throws in the general error box.
     template <typename Command> void runCommand(Command command);

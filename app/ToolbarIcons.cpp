@@ -28,6 +28,8 @@ QString ToolbarPicturePath(TToolbarPicture picture) {
         return QStringLiteral(":/icons/open.svg");
     case TToolbarPicture::Save:
         return QStringLiteral(":/icons/save.svg");
+    case TToolbarPicture::Compare:
+        return QStringLiteral(":/icons/compare.svg");
     }
     throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
                                 ": no toolbar picture " +

@@ -3,8 +3,9 @@
 #include <QIcon>
 #include <QString>
 
-// The four toolbar pictures, 53 × 52, numbered as the window's image list.
-enum class TToolbarPicture { Send = 0, Receive = 1, Open = 2, Save = 3 };
+// The toolbar pictures, 53 × 52, numbered as the window's image list; the
+// compare's comes after the four of the original tool.
+enum class TToolbarPicture { Send = 0, Receive = 1, Open = 2, Save = 3, Compare = 4 };
 
 // The picture's resource path, ":/icons/send.svg" and so on.
 QString ToolbarPicturePath(TToolbarPicture picture);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/AddedTexts.h"
 #include "model/StringsConst.h"
+#include "session/Outcome.h"
 #include "session/TableKind.h"
 
 #include <QString>
@@ -9,6 +11,19 @@
 inline QString Text(TMessageNumber number) {
     const std::string_view text = Message(number, TLanguage::Russian);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline QString Text(TAddedText text) {
+    const std::string_view russian = AddedText(text, TLanguage::Russian);
+    return QString::fromUtf8(russian.data(), static_cast<qsizetype>(russian.size()));
+}
+
+// A failure's box caption and text, from whichever table holds them.
+inline QString CaptionOf(const TOutcome& outcome) {
+    return QString::fromStdString(OutcomeCaption(outcome, TLanguage::Russian));
+}
+inline QString TextOf(const TOutcome& outcome) {
+    return QString::fromStdString(OutcomeText(outcome, TLanguage::Russian));
 }
 
 // The file dialogs' filter and default extension of each kind.

@@ -25,6 +25,12 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+// Runs a command as the operator does: through its action, which must be enabled.
+inline void trigger(QAction* action) {
+    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " is disabled";
+    action->trigger();
+}
+
 // The real main window against a simulated gauge of the test's own, with the
 // boxes and file dialogs answered through their seams and a clock that does
 // not wait.
@@ -46,12 +52,6 @@ protected:
         // that did not go where it meant to.
         EXPECT_EQ(MessageBox::pendingAnswers(), 0) << "a queued box answer was never used";
         EXPECT_EQ(FileDialog::pendingFileNames(), 0) << "a queued file name was never used";
-    }
-
-    // Runs a command as the operator does: through its action, which must be enabled.
-    static void trigger(QAction* action) {
-        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " is disabled";
-        action->trigger();
     }
 
     // Creates the window and shows it, as the program's start does.

@@ -151,11 +151,12 @@ TEST_F(MainFormTest, ACloseDuringASendThatFailsShowsTheBoxThenCloses) {
             EXPECT_TRUE(w.isVisible()) << "the close waits for the transfer";
         }
     };
-    MessageBox::setNextAnswer(MessageBox::Yes); // the question about unsent marks
+    MessageBox::setNextAnswer(MessageBox::Ok);  // the send's error box
+    MessageBox::setNextAnswer(MessageBox::Yes); // then the question about the unsent marks
     trigger(w.MaterialPage.SendAction);
     duringTransfer = nullptr;
-    const auto shown = MessageBox::takeShown();
-    ASSERT_GE(shown.size(), 1);
+    auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Ошибка установки настроек материалов в прибор!");
     EXPECT_TRUE(w.isVisible()) << "the box came before the close";
     EXPECT_TRUE(session().MaterialConfigs[13].Changed);
@@ -164,6 +165,9 @@ TEST_F(MainFormTest, ACloseDuringASendThatFailsShowsTheBoxThenCloses) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_FALSE(w.isVisible()) << "then the close asked for went on";
+    shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1) << "as a close asked for now: over unsent marks it asks";
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Question);
 }
 
 TEST_F(MainFormTest, TheTitleRowStaysInViewAndItsMarkSwitchesEveryRecord) {

@@ -18,6 +18,7 @@ private slots:
         QTest::newRow("1 receive") << TToolbarPicture::Receive << ":/icons/receive.svg";
         QTest::newRow("2 open") << TToolbarPicture::Open << ":/icons/open.svg";
         QTest::newRow("3 save") << TToolbarPicture::Save << ":/icons/save.svg";
+        QTest::newRow("4 compare") << TToolbarPicture::Compare << ":/icons/compare.svg";
     }
 
     void picturesRenderAtTheirSize() {
