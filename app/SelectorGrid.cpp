@@ -22,8 +22,11 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        painter->fillRect(option.rect, option.palette.button());
-        painter->setPen(option.palette.buttonText().color());
+        // The fixed cells are never enabled items: draw them with the
+        // enabled colours of a header's face, not greyed.
+        const QPalette& palette = option.widget ? option.widget->palette() : option.palette;
+        painter->fillRect(option.rect, palette.brush(QPalette::Active, QPalette::Button));
+        painter->setPen(palette.color(QPalette::Active, QPalette::ButtonText));
         painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data().toString());
     }
