@@ -3,6 +3,7 @@
 #include "tests/support/RunProcess.h"
 #include "tests/support/SimulatedGaugeHome.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+const auto& has = testsupport::Contains;
+const auto& readFile = testsupport::ReadFile;
 using testsupport::ProcessResult;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // ematcfg with HOME and XDG_DATA_HOME in folders of the test's own.
 class EmatcfgBackupsTest : public testing::Test {

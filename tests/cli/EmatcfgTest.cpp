@@ -3,6 +3,7 @@
 #include "tests/support/RunProcess.h"
 #include "tests/support/SimulatedGaugeHome.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+const auto& has = testsupport::Contains;
+const auto& readFile = testsupport::ReadFile;
 using testsupport::ProcessResult;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

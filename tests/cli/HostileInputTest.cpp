@@ -1,6 +1,7 @@
 #include "tests/support/AsUnprivileged.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+const auto& readFile = testsupport::ReadFile;
 using testsupport::ProcessResult;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // ematcfg as a careless user or an attacker drives it: files that are not
 // files, huge inputs, options where values belong.

@@ -2,6 +2,7 @@
 // format unless told to.
 #include "tests/support/RunProcess.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+const auto& has = testsupport::Contains;
+const auto& readFile = testsupport::ReadFile;
 using testsupport::ProcessResult;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class OutputFileTest : public testing::Test {
 protected:
