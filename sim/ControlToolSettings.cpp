@@ -1,7 +1,6 @@
 // velquin-sim set and fail: what the simulated gauge answers.
 #include "sim/ControlToolParts.h"
 
-
 #include <algorithm>
 #include <map>
 
