@@ -7,8 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
+#ifdef _WIN32
+#include "platform/WindowsText.h"
+#endif
+
+namespace {
+
+int runEmatcfg(const std::vector<std::string>& arguments) {
     platform::UseUtf8StandardStreams();
     TCommandContext context{std::cout, std::cerr, TLanguage::English, {}};
     context.format = platform::ReadUserFormatSettings();
@@ -17,7 +25,7 @@ int main(int argc, char** argv) {
     // For the tool's own tests only: the gauge's pauses are reported, not waited.
     const char* fakeClock = std::getenv("EMATCFG_FAKE_CLOCK");
     context.fakeClock = fakeClock != nullptr && fakeClock[0] == '1';
-    const int code = RunEmatcfg(std::vector<std::string>(argv + 1, argv + argc), context);
+    const int code = RunEmatcfg(arguments, context);
     std::cout.flush();
     if (!std::cout.good()) {
         std::cerr << "ematcfg: the standard output could not be written: " << std::strerror(errno)
@@ -26,3 +34,21 @@ int main(int argc, char** argv) {
     }
     return code;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The command line as the system holds it, in UTF-16: the narrow one would be
+// in the ANSI code page, where a name outside it has already become '?'.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(platform::Utf8FromWide(argv[i]));
+    }
+    return runEmatcfg(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return runEmatcfg(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

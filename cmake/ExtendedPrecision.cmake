@@ -16,3 +16,29 @@ if(NOT EMAT_HAVE_X87_EXTENDED)
     "values would not come out as the gauge expects them. Build on x86-64 "
     "with GCC or Clang.")
 endif()
+
+# double arithmetic must round to double at every step, as it does in SSE2 on
+# x86-64. 32-bit x86 evaluates double in the x87 unit by default, keeping
+# intermediates at extended precision: a quotient compared with a range end
+# is then judged differently from the same quotient stored. SSE2 for double
+# there; long double stays in the x87 unit, where model/X87Precision.h sets
+# its precision for each extended step.
+set(_emat_double_check [=[
+#include <cfloat>
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "double with excess precision"
+#endif
+int main() { return 0; }
+]=])
+check_cxx_source_compiles("${_emat_double_check}" EMAT_PLAIN_DOUBLE)
+if(NOT EMAT_PLAIN_DOUBLE)
+  set(CMAKE_REQUIRED_FLAGS "-msse2 -mfpmath=sse")
+  check_cxx_source_compiles("${_emat_double_check}" EMAT_PLAIN_DOUBLE_WITH_SSE2)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT EMAT_PLAIN_DOUBLE_WITH_SSE2)
+    message(FATAL_ERROR
+      "double is evaluated with excess precision on this target, even with "
+      "-msse2 -mfpmath=sse (${CMAKE_SYSTEM_PROCESSOR}, ${CMAKE_CXX_COMPILER_ID})")
+  endif()
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()

@@ -10,6 +10,22 @@ const char* const LinkLibraryFileName = "libVelquin.so";
 
 const char* const PrivateLibraryFolder = "lib/emat-manager";
 
+namespace {
+
+// Folders and paths are UTF-8 here; std::filesystem would take a plain
+// string for the ANSI code page on Windows, where a folder named outside it
+// could not be found.
+std::filesystem::path fromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
 TLinkLibrarySearch DefaultLinkLibrarySearch() {
     TLinkLibrarySearch search;
     if (const std::string folder = platform::ExecutableFolder(); !folder.empty()) {
@@ -17,8 +33,7 @@ TLinkLibrarySearch DefaultLinkLibrarySearch() {
         // own library folder once installed (/usr/bin: /usr/lib/emat-manager).
         search.folders.push_back(folder);
 #ifndef _WIN32
-        search.folders.push_back(
-            (std::filesystem::path(folder).parent_path() / PrivateLibraryFolder).string());
+        search.folders.push_back(utf8(fromUtf8(folder).parent_path() / PrivateLibraryFolder));
 #endif
     }
     search.systemSearch = true;
@@ -39,18 +54,18 @@ std::unique_ptr<platform::DynamicLibrary> findLibrary(const TLinkLibrarySearch& 
         folders.insert(folders.end(), system.begin(), system.end());
     }
     for (const std::string& folder : folders) {
-        const std::filesystem::path path = std::filesystem::path(folder) / LinkLibraryFileName;
+        const std::filesystem::path path = fromUtf8(folder) / LinkLibraryFileName;
         if (!path.is_absolute()) {
             remember("\"" + folder + "\": not an absolute folder, not searched");
             continue;
         }
         std::error_code ignored;
         if (!std::filesystem::exists(path, ignored)) {
-            remember(path.string() + ": not found");
+            remember(utf8(path) + ": not found");
             continue;
         }
         std::string reason;
-        if (auto library = platform::DynamicLibrary::Open(path.string(), reason)) {
+        if (auto library = platform::DynamicLibrary::Open(utf8(path), reason)) {
             return library;
         }
         remember(reason);

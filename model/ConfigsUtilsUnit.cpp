@@ -164,15 +164,24 @@ std::string ReplaceYo(std::string_view text) {
 
 std::int64_t ScaledRound(std::int64_t factor, double value, std::int64_t low, std::int64_t high,
                          std::string_view field) {
-    const Extended product = static_cast<Extended>(factor) * static_cast<Extended>(value);
-    // Reject before rounding what cannot be rounded into a 64-bit integer.
-    constexpr Extended limit = 4611686018427387904.0L; // 2^62
-    if (!std::isfinite(product) || product >= limit || product <= -limit) {
+    std::int64_t rounded = 0;
+    bool representable = false;
+    {
+        const X87PrecisionScope extended;
+        const Extended product =
+            static_cast<Extended>(X87Fence(factor)) * static_cast<Extended>(X87Fence(value));
+        // Reject before rounding what cannot be rounded into a 64-bit integer.
+        constexpr Extended limit = 4611686018427387904.0L; // 2^62
+        representable = std::isfinite(product) && product < limit && product > -limit;
+        if (representable) {
+            rounded = X87Fence(RoundHalfEven(product));
+        }
+    }
+    if (!representable) {
         throw RangeError(std::string(field) + " = " + describe(value) + " times " +
                          std::to_string(factor) + " does not fit " + std::to_string(low) + ".." +
                          std::to_string(high));
     }
-    const std::int64_t rounded = RoundHalfEven(product);
     if (rounded < low || rounded > high) {
         throw RangeError(std::string(field) + " = " + describe(value) + " gives " +
                          std::to_string(rounded) + ", outside " + std::to_string(low) + ".." +

@@ -26,7 +26,12 @@ std::string DelayText(const TEMATConfig& record) {
 }
 
 std::string StartGainText(const TEMATConfig& record) {
-    return std::to_string(RoundHalfEven(static_cast<Extended>(record.StartGain) + 0.1L));
+    std::int64_t gain = 0;
+    {
+        const X87PrecisionScope extended;
+        gain = X87Fence(RoundHalfEven(static_cast<Extended>(X87Fence(record.StartGain)) + 0.1L));
+    }
+    return std::to_string(gain);
 }
 
 std::string VelocityText(const TMaterialConfig& record) {

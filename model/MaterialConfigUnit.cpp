@@ -4,9 +4,17 @@
 
 #include <algorithm>
 
+double VelocityInchFromVelocityAtRunTime(std::uint16_t velocity) {
+    const X87PrecisionScope extended;
+    return X87Fence(
+        static_cast<double>(static_cast<Extended>(X87Fence(velocity)) * VelocityInchFactor / 1000));
+}
+
 std::uint16_t VelocityFromVelocityInch(double velocityInch) {
-    const Extended velocity = static_cast<Extended>(velocityInch) * 1000 / VelocityInchFactor;
-    return static_cast<std::uint16_t>(RoundHalfEven(velocity));
+    const X87PrecisionScope extended;
+    const Extended velocity =
+        static_cast<Extended>(X87Fence(velocityInch)) * 1000 / VelocityInchFactor;
+    return static_cast<std::uint16_t>(X87Fence(RoundHalfEven(velocity)));
 }
 
 TMaterialConfig::TMaterialConfig() : TMaterialConfig(TFormatSettings{}) {}

@@ -9,15 +9,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The velocity in inches per microsecond that corresponds to 1000 m/s, held
 // in extended precision. Every conversion between the two units uses it.
 inline constexpr Extended VelocityInchFactor = 0.03935794542536115569L;
 
+double VelocityInchFromVelocityAtRunTime(std::uint16_t velocity);
+
 // Velocity × VelocityInchFactor / 1000, worked in extended precision and
-// stored as the nearest double.
+// stored as the nearest double. The compiler's constant evaluation is exact
+// extended arithmetic; at run time it needs the x87 unit at 64 bits.
 constexpr double VelocityInchFromVelocity(std::uint16_t velocity) {
-    return static_cast<double>(static_cast<Extended>(velocity) * VelocityInchFactor / 1000);
+    if (std::is_constant_evaluated()) {
+        return static_cast<double>(static_cast<Extended>(velocity) * VelocityInchFactor / 1000);
+    }
+    return VelocityInchFromVelocityAtRunTime(velocity);
 }
 // VelocityInch × 1000 / VelocityInchFactor in extended precision, to the
 // nearest integer with ties to even. The caller keeps the inch value inside

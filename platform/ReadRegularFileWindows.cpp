@@ -1,6 +1,8 @@
 // The Windows side of ReadRegularFile.h.
 #include "platform/ReadRegularFile.h"
 
+#include "platform/WindowsText.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -11,16 +13,6 @@
 namespace platform {
 namespace {
 
-std::wstring wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
-    }
-    return text;
-}
-
 // The reason in the words the other readers use for the common cases.
 std::string reason(DWORD code) {
     switch (code) {
@@ -30,17 +22,8 @@ std::string reason(DWORD code) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
         return std::strerror(EACCES);
-    default: {
-        char text[256] = {};
-        const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                       nullptr, code, 0, text, sizeof text, nullptr);
-        std::string message(text, n);
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                    message.back() == '.' || message.back() == ' ')) {
-            message.pop_back();
-        }
-        return message.empty() ? "error " + std::to_string(code) : message;
-    }
+    default:
+        return WindowsErrorMessage(code);
     }
 }
 
@@ -48,12 +31,11 @@ std::string reason(DWORD code) {
 
 FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink link) {
     FileRead read;
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
-                        (link == FinalLink::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE file =
-        CreateFileW(wide(path).c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, flags, nullptr);
+    const DWORD flags =
+        FILE_FLAG_BACKUP_SEMANTICS | (link == FinalLink::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         read.missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;

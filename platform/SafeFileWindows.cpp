@@ -2,8 +2,11 @@
 // the Windows API. The new bytes go to a temporary file beside the target,
 // FlushFileBuffers puts them on the disk, and MoveFileExW with
 // MOVEFILE_WRITE_THROUGH puts the file in the target's place in one step.
+// Where a replacement cannot keep what the file is, it is written in place
+// (SafeFileWindowsInPlace.cpp).
 #include "platform/SafeFile.h"
 
+#include "platform/SafeFileWindowsParts.h"
 #include "platform/WindowsText.h"
 
 #include <cerrno>
@@ -15,28 +18,7 @@
 namespace platform {
 namespace {
 
-std::string failed(const std::string& what, DWORD error) {
-    return what + ": " + WindowsErrorMessage(error);
-}
-
-bool writeAll(int fd, std::string_view bytes, const WriteFunction& write) {
-    while (!bytes.empty()) {
-        const std::size_t size = bytes.size() < (1u << 30) ? bytes.size() : (1u << 30);
-        const ssize_t written = write ? write(fd, bytes.data(), size)
-                                      : ::_write(fd, bytes.data(), static_cast<unsigned>(size));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
+using windows_save::Failed;
 
 // The full name of an existing file with every link on the way followed, so
 // that a link stays and the file it leads to is replaced.
@@ -66,6 +48,19 @@ std::wstring fullPath(const std::wstring& path) {
     }
     full.resize(written);
     return full;
+}
+
+// Whether the file's permissions or its folder's keep it from being deleted
+// or replaced (and not another program that holds it open).
+bool mayNotBeDeleted(const std::wstring& path) {
+    HANDLE file =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 // The temporary file until it has taken the target's place: closed and
@@ -141,9 +136,11 @@ private:
 
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
                                 const FileCalls& calls) {
+    const windows_save::StopGuard stopGuard;
     const std::wstring given = WideFromUtf8(path);
     std::wstring target = fullPath(given);
-    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    BY_HANDLE_FILE_INFORMATION existing{};
+    existing.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
     bool exists = false;
     {
         // Opened with no access at all only to look at it: this works for
@@ -154,39 +151,42 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND) {
-                return {false, failed("it cannot be reached", error)};
+                return {false, Failed("it cannot be reached", error)};
             }
         } else {
             exists = true;
-            BY_HANDLE_FILE_INFORMATION information{};
             const DWORD type = GetFileType(file);
-            const bool known = GetFileInformationByHandle(file, &information) != 0;
+            const bool known = GetFileInformationByHandle(file, &existing) != 0;
             target = finalPath(file, target);
             CloseHandle(file);
             if (type != FILE_TYPE_DISK || !known) {
                 return {false, "it is not a regular file"};
             }
-            attributes = information.dwFileAttributes;
-            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if ((existing.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 return {false, "it is a folder"};
             }
-            // Refused for everyone: an administrator's write would get
-            // through, and moving over it would get round it.
-            if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            // Refused for everyone, as a file without write permission is on
+            // POSIX systems: an administrator's write would get through, and
+            // moving over it would get round it.
+            if ((existing.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
                 return {false, "it cannot be written: it is read-only"};
             }
         }
     }
-    // Moving over the file would get round a read-only file or one the user
-    // may not write; opening it for writing would not.
+    // Moving over the file would get round a file the user may not write;
+    // opening it for writing would not.
     if (exists) {
         HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            return {false, failed("it cannot be written", GetLastError())};
+            return {false, Failed("it cannot be written", GetLastError())};
         }
         CloseHandle(file);
+    }
+    // A replacement would be a file of its own, apart from the other names.
+    if (exists && existing.nNumberOfLinks > 1) {
+        return windows_save::WriteInPlace(target, existing, bytes, calls);
     }
 
     const auto separator = target.find_last_of(L"\\/");
@@ -196,29 +196,48 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         separator == std::wstring::npos ? target : target.substr(separator + 1);
     TemporaryFile temporary(folder, name);
     if (!temporary.created()) {
-        return {false, failed("no temporary file can be made beside it", temporary.error())};
+        if (exists) {
+            // A file we may write in a folder we may not add a file to.
+            return windows_save::WriteInPlace(target, existing, bytes, calls);
+        }
+        return {false, Failed("no temporary file can be made beside it", temporary.error())};
     }
-    if (!writeAll(temporary.fd(), bytes, calls.write)) {
+    if (!windows_save::WriteAll(temporary.fd(), bytes, calls.write)) {
+        if (errno == EINTR && windows_save::StopRequested()) {
+            return {false, windows_save::StoppedText};
+        }
         return {false, std::string("writing failed: ") + std::strerror(errno)};
     }
     if (FlushFileBuffers(temporary.handle()) == 0) {
-        return {false, failed("flushing to the disk failed", GetLastError())};
+        return {false, Failed("flushing to the disk failed", GetLastError())};
     }
     if (!temporary.close()) {
         return {false, std::string("closing failed: ") + std::strerror(errno)};
     }
     // A replaced file keeps its attributes (hidden, archive, ...); a new one
     // gets the ordinary ones.
-    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+    const DWORD kept =
+        existing.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (kept != 0 && SetFileAttributesW(temporary.path().c_str(), kept) == 0) {
-        return {false, failed("the temporary file's attributes cannot be set", GetLastError())};
+        return {false, Failed("the temporary file's attributes cannot be set", GetLastError())};
+    }
+    // The last moment to stop with the old file still in its place.
+    if (windows_save::StopRequested()) {
+        SetFileAttributesW(temporary.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        return {false, windows_save::StoppedText};
     }
     if (MoveFileExW(temporary.path().c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         const DWORD error = GetLastError();
         SetFileAttributesW(temporary.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        return {false, failed("it cannot be replaced", error)};
+        // A file we may write but not replace (its permissions or the
+        // folder's forbid it): written in place, where it stays. One that
+        // another program holds open without leave to replace it is not.
+        if (exists && error == ERROR_ACCESS_DENIED && mayNotBeDeleted(target)) {
+            return windows_save::WriteInPlace(target, existing, bytes, calls);
+        }
+        return {false, Failed("it cannot be replaced", error)};
     }
     temporary.release();
     return {};

@@ -19,8 +19,13 @@ std::optional<TableKind> KindNamed(std::string_view name) {
 }
 
 std::optional<TableKind> KindOfFile(const std::string& fileName) {
-    const std::string extension =
-        AnsiLowerCase(std::filesystem::path(fileName).extension().string());
+    // Given as UTF-8: a plain string would be taken for the ANSI code page
+    // on Windows.
+    const std::u8string ending =
+        std::filesystem::path(std::u8string(fileName.begin(), fileName.end()))
+            .extension()
+            .u8string();
+    const std::string extension = AnsiLowerCase(std::string(ending.begin(), ending.end()));
     if (extension == ".ecf") {
         return TableKind::EMAT;
     }

@@ -1,11 +1,12 @@
-// The Windows side of StateFolder.h: the same files and the same promises
+// The Windows side of the state folder: its place, its files and its lock,
 // through the Windows API. Names are UTF-8 in the program and UTF-16 at the
 // system; the lock is LockFileEx on the folder's lock file.
+#include "platform/WindowsText.h"
+#include "sim/StateFiles.h"
 #include "sim/StateFolder.h"
 
-#include "sim/FactoryMemory.h"
-
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <io.h>
 #include <windows.h>
@@ -14,42 +15,11 @@ namespace sim {
 namespace {
 
 std::wstring wide(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(utf8.size());
-    std::wstring text(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), static_cast<int>(text.size()));
-    return text;
-}
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()),
-                        nullptr, nullptr);
-    return out;
+    return platform::WideFromUtf8(utf8);
 }
 
 std::string failure(const std::string& path, DWORD error = GetLastError()) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L'.' || message.back() == L' ')) {
-        message.pop_back();
-    }
-    return path + ": " + (message.empty() ? "error " + std::to_string(error) : utf8(message));
+    return path + ": " + platform::WindowsErrorMessage(error);
 }
 
 // The process's environment as the system keeps it (the C runtime's copy
@@ -64,7 +34,7 @@ std::string environment(const wchar_t* name) {
         }
         if (length < value.size()) {
             value.resize(length);
-            return utf8(value);
+            return platform::Utf8FromWide(value);
         }
         value.resize(length);
     }
@@ -90,34 +60,6 @@ private:
 // Shared so that a reader never stops a writer from replacing the file.
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The whole file; nothing when it does not exist, `error` set when it
-// cannot be read.
-std::optional<std::string> readWhole(const std::string& path, std::string& error) {
-    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.ok()) {
-        // A folder not made yet holds no file either.
-        if (const DWORD code = GetLastError();
-            code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-            error = failure(path, code);
-        }
-        return std::nullopt;
-    }
-    std::string text;
-    char chunk[8192];
-    for (;;) {
-        DWORD n = 0;
-        if (ReadFile(file.get(), chunk, sizeof chunk, &n, nullptr) == 0) {
-            error = failure(path);
-            return std::nullopt;
-        }
-        if (n == 0) {
-            return text;
-        }
-        text.append(chunk, n);
-    }
-}
-
 bool writeAll(HANDLE file, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -131,8 +73,11 @@ bool writeAll(HANDLE file, const std::string& text) {
     return true;
 }
 
-// Replaces `path` by a file holding `text`, never leaving a partial one.
-std::string replaceFile(const std::string& path, const std::string& text) {
+} // namespace
+
+namespace files {
+
+std::string ReplaceByNewFile(const std::string& path, const std::string& text) {
     const std::string fresh = path + ".new";
     const std::wstring freshName = wide(fresh);
     std::string error;
@@ -166,7 +111,23 @@ std::string replaceFile(const std::string& path, const std::string& text) {
     return error;
 }
 
-} // namespace
+std::string AppendToFile(const std::string& path, const std::string& text, std::uintmax_t& size) {
+    // Appending access only: every write goes to the end, as O_APPEND.
+    Handle file(CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, shareAll,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.ok()) {
+        return failure(path);
+    }
+    if (!writeAll(file.get(), text)) {
+        return failure(path);
+    }
+    LARGE_INTEGER length{};
+    size =
+        GetFileSizeEx(file.get(), &length) != 0 ? static_cast<std::uintmax_t>(length.QuadPart) : 0;
+    return {};
+}
+
+} // namespace files
 
 std::string StateFolderPath() {
     if (std::string home = environment(L"VELQUIN_SIM_HOME"); !home.empty()) {
@@ -189,59 +150,6 @@ std::string StateFolder::Prepare() const {
                                                : path_ + ": " + error.message();
     }
     return {};
-}
-
-LoadedState StateFolder::Load() const {
-    LoadedState loaded;
-    const std::optional<std::string> text = readWhole(statePath(), loaded.error);
-    if (!loaded.error.empty()) {
-        return loaded;
-    }
-    if (!text) {
-        loaded.state = FactoryState();
-        loaded.factory = true;
-        return loaded;
-    }
-    ParsedState parsed = ParseState(*text);
-    if (!parsed.state) {
-        loaded.error = statePath() + ": " + parsed.error;
-        return loaded;
-    }
-    loaded.state = std::move(parsed.state);
-    return loaded;
-}
-
-std::string StateFolder::Save(const SimState& state) const {
-    return replaceFile(statePath(), FormatState(state));
-}
-
-std::string StateFolder::AppendTrace(const std::string& line) const {
-    const std::string path = path_ + "/trace";
-    // Appending access only: every write goes to the end, as O_APPEND.
-    Handle file(CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, shareAll, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.ok()) {
-        return failure(path);
-    }
-    return writeAll(file.get(), line + "\n") ? "" : failure(path);
-}
-
-StateFolder::Trace StateFolder::ReadTrace() const {
-    Trace trace;
-    const std::optional<std::string> text = readWhole(path_ + "/trace", trace.error);
-    if (!text) {
-        return trace;
-    }
-    std::size_t start = 0;
-    for (std::size_t end = text->find('\n'); end != std::string::npos;
-         start = end + 1, end = text->find('\n', start)) {
-        trace.lines.push_back(text->substr(start, end - start));
-    }
-    return trace;
-}
-
-std::string StateFolder::ClearTrace() const {
-    return replaceFile(path_ + "/trace", "");
 }
 
 // The lock is taken on the whole lock file and held through a C runtime

@@ -3,22 +3,46 @@
 #include <exception>
 #include <iostream>
 
+#include <string>
+#include <vector>
+
 #ifdef _WIN32
+#include "platform/WindowsText.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int runTool(const std::vector<std::string>& arguments) {
 #ifdef _WIN32
     // The same bytes as elsewhere: no CR before each LF.
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 #endif
     try {
-        return sim::RunControlTool({argv + 1, argv + argc}, std::cout, std::cerr);
+        return sim::RunControlTool(arguments, std::cout, std::cerr);
     } catch (const std::exception& fault) {
         std::cerr << "velquin-sim: " << fault.what() << "\n";
         return 1;
     }
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The command line in UTF-16, as ematcfg takes it.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(platform::Utf8FromWide(argv[i]));
+    }
+    return runTool(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return runTool({argv + 1, argv + argc});
+}
+#endif

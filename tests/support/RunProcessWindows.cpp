@@ -2,6 +2,8 @@
 // outputs, each drained on its own thread so that neither can stall.
 #include "tests/support/RunProcess.h"
 
+#include "platform/WindowsText.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <stdexcept>
@@ -12,15 +14,7 @@ namespace testsupport {
 namespace {
 
 std::wstring wide(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(utf8.size());
-    std::wstring text(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), static_cast<int>(text.size()));
-    return text;
+    return platform::WideFromUtf8(utf8);
 }
 
 std::runtime_error failure(const std::string& what) {
