@@ -437,7 +437,7 @@ TEST(ValueRepairTest, AFileAsWrittenNeedsNoRepairAndAFailedLoadReportsNone) {
     TextFileReader brokenIn("probes.ecf", brokenText);
     TEMATConfigs emat;
     repairs.clear();
-    EXPECT_THROW(ReadEMATConfigs(brokenIn, emat, versions, &repairs), ConfigFileError);
+    EXPECT_THROW((void)ReadEMATConfigs(brokenIn, emat, versions, &repairs), ConfigFileError);
     EXPECT_TRUE(repairs.empty());
 }
 
