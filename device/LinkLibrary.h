@@ -54,7 +54,7 @@ public:
     // lacks one is not kept, so that no call can reach a missing function; the
     // next Load tries again. On failure Error() tells each path tried and
     // why it was not used; Path() is the absolute path loaded.
-    bool Load(const TLinkLibrarySearch& search);
+    [[nodiscard]] bool Load(const TLinkLibrarySearch& search);
     bool Loaded() const { return library_ != nullptr; }
     const std::string& Error() const { return error_; }
     std::string Path() const { return library_ ? library_->Path() : std::string(); }

@@ -65,27 +65,27 @@ public:
 
     void OpenUSBDevice();
     void CloseUSBDevice();
-    bool IdentifyUSBDevice();
+    [[nodiscard]] bool IdentifyUSBDevice();
     void SetDeviceName();
-    bool CheckUSBResult(std::uint8_t result);
+    [[nodiscard]] bool CheckUSBResult(std::uint8_t result);
 
     // One record each; true when the exchange was completed.
-    bool ReadEMATConfig(TEMATConfig& record, std::uint16_t number);
-    bool ReadMaterialConfig(TMaterialConfig& record, std::uint16_t number);
-    bool WriteEMATConfig(TEMATConfig& record, std::uint16_t number);
-    bool WriteMaterialConfig(TMaterialConfig& record, std::uint16_t number);
+    [[nodiscard]] bool ReadEMATConfig(TEMATConfig& record, std::uint16_t number);
+    [[nodiscard]] bool ReadMaterialConfig(TMaterialConfig& record, std::uint16_t number);
+    [[nodiscard]] bool WriteEMATConfig(TEMATConfig& record, std::uint16_t number);
+    [[nodiscard]] bool WriteMaterialConfig(TMaterialConfig& record, std::uint16_t number);
 
     // Whole tables; true when the whole transfer succeeded.
-    bool ReceiveAllEMATConfigs(TEMATConfigs& table);
-    bool ReceiveAllMaterialConfigs(TMaterialConfigs& table);
-    bool SendChangedEMATConfigs(TEMATConfigs& table);
-    bool SendChangedMaterialConfigs(TMaterialConfigs& table);
+    [[nodiscard]] bool ReceiveAllEMATConfigs(TEMATConfigs& table);
+    [[nodiscard]] bool ReceiveAllMaterialConfigs(TMaterialConfigs& table);
+    [[nodiscard]] bool SendChangedEMATConfigs(TEMATConfigs& table);
+    [[nodiscard]] bool SendChangedMaterialConfigs(TMaterialConfigs& table);
 
     // Reads every record of a table as its receive does, with the same
     // exchanges, captions and progress, but hands each record's bytes to
     // `take` undecoded and changes no table; true when all were read.
-    bool ReadAllEMATRecordBytes(const TTakeRecordBytes& take);
-    bool ReadAllMaterialRecordBytes(const TTakeRecordBytes& take);
+    [[nodiscard]] bool ReadAllEMATRecordBytes(const TTakeRecordBytes& take);
+    [[nodiscard]] bool ReadAllMaterialRecordBytes(const TTakeRecordBytes& take);
 
     // Whether the receive and send commands may start: a gauge open and idle.
     bool ReadyForTransfer() const;
@@ -106,21 +106,25 @@ public:
 private:
     using TBulkBuffer = std::array<std::uint8_t, BulkBufferSize>;
 
-    bool exchangeRead(std::uint8_t command, std::uint16_t number, TBulkBuffer& bulk);
+    [[nodiscard]] bool exchangeRead(std::uint8_t command, std::uint16_t number, TBulkBuffer& bulk);
     template <typename Record, typename Decode>
-    bool readRecord(Record& record, std::uint16_t number, std::uint8_t command, Decode decode);
+    [[nodiscard]] bool readRecord(Record& record, std::uint16_t number, std::uint8_t command,
+                                  Decode decode);
     template <typename Record, typename Encode>
-    bool writeRecord(Record& record, std::uint16_t number, std::uint8_t command, Encode encode);
+    [[nodiscard]] bool writeRecord(Record& record, std::uint16_t number, std::uint8_t command,
+                                   Encode encode);
     // Runs `step` for records 1..count under the progress window and the
     // busy cursor, letting pending events run after each; stops at the first
     // step that fails.
-    template <typename Step> bool transferAll(std::size_t count, TMessageNumber caption, Step step);
+    template <typename Step>
+    [[nodiscard]] bool transferAll(std::size_t count, TMessageNumber caption, Step step);
     template <typename Table, typename Read>
-    bool receiveAll(Table& table, TMessageNumber caption, Read read, bool clearChangedFirst);
-    bool readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
-                      const TTakeRecordBytes& take);
+    [[nodiscard]] bool receiveAll(Table& table, TMessageNumber caption, Read read,
+                                  bool clearChangedFirst);
+    [[nodiscard]] bool readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
+                                    const TTakeRecordBytes& take);
     template <typename Table, typename Write>
-    bool sendChanged(Table& table, TMessageNumber caption, Write write);
+    [[nodiscard]] bool sendChanged(Table& table, TMessageNumber caption, Write write);
     void setCommand(std::uint8_t command, std::uint16_t number);
 
     friend class TUsbConnectionTestDoor; // tests only: sets up states no gauge gives

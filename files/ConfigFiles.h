@@ -22,15 +22,18 @@ void SaveMaterialConfigsToFile(const std::string& fileName, TMaterialConfigs& ta
                                const TConfigsVersions& versions);
 // A load that returns true lists in `repairs`, when given, the values it
 // had to replace by their defaults.
-bool LoadEMATConfigsFromFile(const std::string& fileName, TEMATConfigs& table,
-                             TConfigsVersions& versions, TValueRepairs* repairs = nullptr);
-bool LoadMaterialConfigsFromFile(const std::string& fileName, TMaterialConfigs& table,
-                                 TConfigsVersions& versions, TValueRepairs* repairs = nullptr);
+[[nodiscard]] bool LoadEMATConfigsFromFile(const std::string& fileName, TEMATConfigs& table,
+                                           TConfigsVersions& versions,
+                                           TValueRepairs* repairs = nullptr);
+[[nodiscard]] bool LoadMaterialConfigsFromFile(const std::string& fileName, TMaterialConfigs& table,
+                                               TConfigsVersions& versions,
+                                               TValueRepairs* repairs = nullptr);
 
 // The same without the disk: a whole file's bytes, and a load from a reader.
 std::string EMATConfigsFileText(TEMATConfigs& table, const TConfigsVersions& versions);
 std::string MaterialConfigsFileText(TMaterialConfigs& table, const TConfigsVersions& versions);
-bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions,
-                     TValueRepairs* repairs = nullptr);
-bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table, TConfigsVersions& versions,
-                         TValueRepairs* repairs = nullptr);
+[[nodiscard]] bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table,
+                                   TConfigsVersions& versions, TValueRepairs* repairs = nullptr);
+[[nodiscard]] bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table,
+                                       TConfigsVersions& versions,
+                                       TValueRepairs* repairs = nullptr);

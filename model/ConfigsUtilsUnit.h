@@ -16,11 +16,12 @@
 // around it, an optional sign, digits with at most one separator, an optional
 // exponent. A text of any other form reads as the failure value 9999, and a
 // text that reads as exactly 9999 fails as well.
-bool TryTextToFloat(double& target, std::string_view text, const TFormatSettings& settings);
+[[nodiscard]] bool TryTextToFloat(double& target, std::string_view text,
+                                  const TFormatSettings& settings);
 
 // A 16-bit unsigned integer. Every space is removed first ("3 240" is 3240);
 // 10000 is the failure value, so a text reading 10000 fails too.
-bool TryTextToWord(std::uint16_t& target, std::string_view text);
+[[nodiscard]] bool TryTextToWord(std::uint16_t& target, std::string_view text);
 
 // The platform's plain text-to-integer form: an optional sign and decimal
 // digits within the 32-bit range, nothing else (no blanks); empty otherwise.

@@ -58,8 +58,8 @@ public:
     // Repairs a velocity outside its range and derives VelocityInch from
     // Velocity again; true when the velocity was in range.
     bool CheckParameters();
-    bool SetVelocityFromText(std::string_view text);
-    bool SetVelocityInchFromText(std::string_view text);
+    [[nodiscard]] bool SetVelocityFromText(std::string_view text);
+    [[nodiscard]] bool SetVelocityInchFromText(std::string_view text);
 
     static bool VelocityInRange(std::uint16_t value) {
         return value >= VelocityLow && value <= VelocityHigh;

@@ -38,8 +38,8 @@ public:
     void SetDefaults();
     // Replaces each value outside its range by its default; true when none was.
     bool CheckParameters();
-    bool SetDelayFromText(std::string_view text);
-    bool SetStartGainFromText(std::string_view text);
+    [[nodiscard]] bool SetDelayFromText(std::string_view text);
+    [[nodiscard]] bool SetStartGainFromText(std::string_view text);
 
     static bool DelayInRange(double value) { return value >= DelayLow && value <= DelayHigh; }
     static bool LowLimitInRange(double value) {

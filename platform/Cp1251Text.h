@@ -6,7 +6,7 @@
 namespace platform {
 
 // A converted text, or the reason it could not be converted whole.
-struct TextConversion {
+struct [[nodiscard]] TextConversion {
     std::string text;
     bool ok = true;
     std::string error; // empty when ok

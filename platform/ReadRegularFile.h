@@ -5,7 +5,7 @@
 
 namespace platform {
 
-struct FileRead {
+struct [[nodiscard]] FileRead {
     bool ok = false;
     std::string bytes;
     std::string error;    // why nothing was read, without the path; empty when ok

@@ -132,7 +132,8 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
         return SafeWriteResult{false, failed("flushing to the disk failed", errno)};
     }
     if (!temporary.giveName()) {
-        temporary.close();
+        // Still unnamed: closing it discards it, whatever close reports.
+        (void)temporary.close();
         return replaceByRename(target, existing, bytes, calls, false);
     }
     if (!temporary.close()) {

@@ -21,7 +21,7 @@ struct FileCalls {
     std::function<int(const char* from, const char* to)> rename{};
 };
 
-struct SafeWriteResult {
+struct [[nodiscard]] SafeWriteResult {
     bool ok = true;
     std::string error; // why the file was left as it was; empty when ok
 };

@@ -38,7 +38,9 @@ extern "C" void undoAndEnd(int signal) {
     if (inProgress.what == removeTemporary) {
         ::unlink(inProgress.temporaryPath);
     } else if (inProgress.what == putBackOld) {
-        putBack(inProgress.fd, inProgress.old, inProgress.oldSize);
+        // The signal ends the program whether or not the old contents went
+        // back whole: there is no one left to tell.
+        (void)putBack(inProgress.fd, inProgress.old, inProgress.oldSize);
     }
     inProgress.what = nothingToUndo;
     for (std::size_t i = 0; i < std::size(endingSignals); ++i) {

@@ -25,7 +25,7 @@ extern SaveInProgress inProgress;
 
 // Puts the old contents back into a file written in place, with nothing but
 // system calls that a signal handler may make.
-bool putBack(int fd, const char* old, std::size_t size);
+[[nodiscard]] bool putBack(int fd, const char* old, std::size_t size);
 
 // For the length of one save: SIGXFSZ ignored, so that a write past the
 // file-size limit fails with its error instead of ending the program, and

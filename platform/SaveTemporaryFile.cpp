@@ -73,12 +73,11 @@ TemporaryFile::~TemporaryFile() {
     }
 }
 
-bool TemporaryFile::own(const std::string& path) {
+void TemporaryFile::own(const std::string& path) {
     path_ = path;
     std::memcpy(inProgress.temporaryPath, path_.c_str(), path_.size() + 1);
     inProgress.what = removeTemporary;
     owned_ = true;
-    return true;
 }
 
 bool TemporaryFile::giveName() {
@@ -90,7 +89,8 @@ bool TemporaryFile::giveName() {
         const SignalsHeld held;
         if (linkUnnamed(fd_, path) == 0) {
             unnamed_ = false;
-            return own(path);
+            own(path);
+            return true;
         }
         if (errno != EEXIST) {
             return false;

@@ -28,13 +28,14 @@ public:
     bool unnamed() const { return unnamed_; }
     // Gives an unnamed file its hidden name; false with errno set when it
     // cannot. A named file has one already.
-    bool giveName();
-    bool close();
+    [[nodiscard]] bool giveName();
+    [[nodiscard]] bool close();
     // Renames it over `target`; from then on it is not ours to remove.
-    bool renameTo(const std::string& target, const FileCalls& calls);
+    [[nodiscard]] bool renameTo(const std::string& target, const FileCalls& calls);
 
 private:
-    bool own(const std::string& path);
+    // Takes the named file at `path` as the one to remove unless renamed.
+    void own(const std::string& path);
 
     std::string path_; // empty while unnamed
     int fd_ = -1;

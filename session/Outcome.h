@@ -13,7 +13,7 @@
 // could not be made) names them in `addedCaption` and `addedText`, which then
 // take the place of the message-table entries; `values` fill the text's
 // markers. `caption` and `text` still name the nearest message-table box.
-struct TOutcome {
+struct [[nodiscard]] TOutcome {
     bool ok = true;
     TMessageNumber caption{};
     TMessageNumber text{};

@@ -167,7 +167,7 @@ private:
     // record's number and whether it differs, as soon as it is read. A read
     // during which the gauge was reopened counts as failed.
     template <typename Table>
-    bool readGauge(const std::function<void(std::uint16_t, bool)>& compared = {});
+    [[nodiscard]] bool readGauge(const std::function<void(std::uint16_t, bool)>& compared = {});
     // The last read when it is of this table and still current, else null.
     template <typename Table> const TGaugeRead* currentRead() const;
     template <typename Table> TOutcome backUpGaugeTable();

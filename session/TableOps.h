@@ -20,21 +20,21 @@ template <> struct TTableOps<TEMATConfigs> {
     static constexpr TMessageNumber RefusedFile = EMATFileLoadError;
     static constexpr TMessageNumber SaveTitle = SaveEMATTitle, OpenTitle = OpenEMATTitle;
 
-    static bool Load(const std::string& path, TEMATConfigs& table, TConfigsVersions& versions,
-                     TValueRepairs* repairs) {
+    [[nodiscard]] static bool Load(const std::string& path, TEMATConfigs& table,
+                                   TConfigsVersions& versions, TValueRepairs* repairs) {
         return LoadEMATConfigsFromFile(path, table, versions, repairs);
     }
     static void Save(const std::string& path, TEMATConfigs& table,
                      const TConfigsVersions& versions) {
         SaveEMATConfigsToFile(path, table, versions);
     }
-    static bool Receive(TUsbConnection& c, TEMATConfigs& table) {
+    [[nodiscard]] static bool Receive(TUsbConnection& c, TEMATConfigs& table) {
         return c.ReceiveAllEMATConfigs(table);
     }
-    static bool Send(TUsbConnection& c, TEMATConfigs& table) {
+    [[nodiscard]] static bool Send(TUsbConnection& c, TEMATConfigs& table) {
         return c.SendChangedEMATConfigs(table);
     }
-    static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
+    [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
         return c.ReadAllEMATRecordBytes(take);
     }
     static void Encode(Record& record, std::span<std::uint8_t> bytes) {
@@ -52,21 +52,21 @@ template <> struct TTableOps<TMaterialConfigs> {
     static constexpr TMessageNumber RefusedFile = MaterialsFileLoadError;
     static constexpr TMessageNumber SaveTitle = SaveMaterialsTitle, OpenTitle = OpenMaterialsTitle;
 
-    static bool Load(const std::string& path, TMaterialConfigs& table, TConfigsVersions& versions,
-                     TValueRepairs* repairs) {
+    [[nodiscard]] static bool Load(const std::string& path, TMaterialConfigs& table,
+                                   TConfigsVersions& versions, TValueRepairs* repairs) {
         return LoadMaterialConfigsFromFile(path, table, versions, repairs);
     }
     static void Save(const std::string& path, TMaterialConfigs& table,
                      const TConfigsVersions& versions) {
         SaveMaterialConfigsToFile(path, table, versions);
     }
-    static bool Receive(TUsbConnection& c, TMaterialConfigs& table) {
+    [[nodiscard]] static bool Receive(TUsbConnection& c, TMaterialConfigs& table) {
         return c.ReceiveAllMaterialConfigs(table);
     }
-    static bool Send(TUsbConnection& c, TMaterialConfigs& table) {
+    [[nodiscard]] static bool Send(TUsbConnection& c, TMaterialConfigs& table) {
         return c.SendChangedMaterialConfigs(table);
     }
-    static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
+    [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
         return c.ReadAllMaterialRecordBytes(take);
     }
     static void Encode(Record& record, std::span<std::uint8_t> bytes) {

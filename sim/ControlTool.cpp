@@ -48,9 +48,9 @@ int noArguments(Context& c, const Args& a, const std::function<int(Context&)>& c
 } // namespace
 
 int RunControlTool(const Args& args, std::ostream& out, std::ostream& err) {
-    Context c{StateFolder(StateFolderPath()), out, err};
+    Context context{StateFolder(StateFolderPath()), out, err};
     if (args.empty()) {
-        return badArguments(c, "no command");
+        return badArguments(context, "no command");
     }
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
@@ -61,17 +61,17 @@ int RunControlTool(const Args& args, std::ostream& out, std::ostream& err) {
         {"status", [](Context& c, const Args& a) { return noArguments(c, a, status); }},
         {"attach",
          [](Context& c, const Args& a) {
-             return noArguments(c, a, [](Context& c) { return plug(c, true); });
+             return noArguments(c, a, [](Context& target) { return plug(target, true); });
          }},
         {"detach",
          [](Context& c, const Args& a) {
-             return noArguments(c, a, [](Context& c) { return plug(c, false); });
+             return noArguments(c, a, [](Context& target) { return plug(target, false); });
          }},
         {"reset", [](Context& c, const Args& a) { return noArguments(c, a, reset); }},
         {"clear",
          [](Context& c, const Args& a) {
-             return noArguments(c, a, [](Context& c) {
-                 return change(c, [](SimState& s) {
+             return noArguments(c, a, [](Context& target) {
+                 return change(target, [](SimState& s) {
                      s.faults.clear();
                      return true;
                  });
@@ -85,12 +85,12 @@ int RunControlTool(const Args& args, std::ostream& out, std::ostream& err) {
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
-        return badArguments(c, "no command \"" + command + "\"");
+        return badArguments(context, "no command \"" + command + "\"");
     }
-    if (c.folder.path().empty()) {
-        return failed(c, "no state folder: set VELQUIN_SIM_HOME or HOME");
+    if (context.folder.path().empty()) {
+        return failed(context, "no state folder: set VELQUIN_SIM_HOME or HOME");
     }
-    return found->second(c, args);
+    return found->second(context, args);
 }
 
 } // namespace sim

@@ -1,8 +1,8 @@
 #include "app/Fonts.h"
+#include "tests/app/GuiTestSupport.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QTest>
 
 namespace {
 
@@ -10,62 +10,62 @@ bool installed(const QString& family) {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
-} // namespace
-
-class FontsTest : public QObject {
-    Q_OBJECT
-private slots:
-    void standInsAreInstalledFamilies_data() {
-        QTest::addColumn<QString>("requested");
-        QTest::addColumn<QString>("standIn"); // expected where the family itself is missing
-        QTest::newRow("Arial") << "Arial"
-                               << "Liberation Sans";
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif"
-                                       << "Liberation Sans";
-        QTest::newRow("System") << "System"
-                                << "DejaVu Sans";
-    }
-
-    void standInsAreInstalledFamilies() {
-        QFETCH(QString, requested);
-        QFETCH(QString, standIn);
-        const QString expected = installed(requested) ? requested : standIn;
-        const QFont font = WindowFont(requested, 13);
-        QCOMPARE(font.family(), expected);
-        // Drawn in that family, not in whatever the system substitutes.
-        QCOMPARE(QFontInfo(font).family(), expected);
-    }
-
-    void pixelHeightAndWeight_data() {
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pixels");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("tab font") << "MS Sans Serif" << 15 << true;
-        QTest::newRow("window font") << "MS Sans Serif" << 11 << false;
-        QTest::newRow("editor font") << "Arial" << 13 << false;
-        QTest::newRow("grid font") << "System" << 13 << false;
-    }
-
-    void pixelHeightAndWeight() {
-        QFETCH(QString, family);
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
-        const QFont font = WindowFont(family, pixels, bold);
-        QCOMPARE(font.pixelSize(), pixels);
-        QCOMPARE(font.bold(), bold);
-        QCOMPARE(QFontInfo(font).pixelSize(), pixels);
-        QCOMPARE(QFontInfo(font).bold(), bold);
-    }
-
-    void anInstalledFamilyIsUsedAsItIs() {
-        QVERIFY(installed("DejaVu Serif"));
-        QCOMPARE(WindowFont("DejaVu Serif", 12).family(), QString("DejaVu Serif"));
-    }
-
-    void anUnknownFamilyIsLeftToTheSystem() {
-        QCOMPARE(WindowFont("No Such Family", 12).family(), QString("No Such Family"));
-    }
+struct StandInRow {
+    const char* name;
+    QString requested;
+    QString standIn; // expected where the family itself is missing
 };
 
-QTEST_MAIN(FontsTest)
-#include "FontsTest.moc"
+class FontsStandInTest : public testing::TestWithParam<StandInRow> {};
+
+TEST_P(FontsStandInTest, StandInsAreInstalledFamilies) {
+    const QString expected =
+        installed(GetParam().requested) ? GetParam().requested : GetParam().standIn;
+    const QFont font = WindowFont(GetParam().requested, 13);
+    EXPECT_EQ(font.family(), expected);
+    // Drawn in that family, not in whatever the system substitutes.
+    EXPECT_EQ(QFontInfo(font).family(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FontsStandInTest,
+                         testing::Values(StandInRow{"Arial", "Arial", "Liberation Sans"},
+                                         StandInRow{"MS Sans Serif", "MS Sans Serif",
+                                                    "Liberation Sans"},
+                                         StandInRow{"System", "System", "DejaVu Sans"}),
+                         RowName());
+
+struct SizeRow {
+    const char* name;
+    QString family;
+    int pixels;
+    bool bold;
+};
+
+class FontsSizeTest : public testing::TestWithParam<SizeRow> {};
+
+TEST_P(FontsSizeTest, PixelHeightAndWeight) {
+    const SizeRow& row = GetParam();
+    const QFont font = WindowFont(row.family, row.pixels, row.bold);
+    EXPECT_EQ(font.pixelSize(), row.pixels);
+    EXPECT_EQ(font.bold(), row.bold);
+    EXPECT_EQ(QFontInfo(font).pixelSize(), row.pixels);
+    EXPECT_EQ(QFontInfo(font).bold(), row.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FontsSizeTest,
+                         testing::Values(SizeRow{"tab font", "MS Sans Serif", 15, true},
+                                         SizeRow{"window font", "MS Sans Serif", 11, false},
+                                         SizeRow{"editor font", "Arial", 13, false},
+                                         SizeRow{"grid font", "System", 13, false}),
+                         RowName());
+
+TEST(FontsTest, AnInstalledFamilyIsUsedAsItIs) {
+    ASSERT_TRUE(installed("DejaVu Serif"));
+    EXPECT_EQ(WindowFont("DejaVu Serif", 12).family(), QString("DejaVu Serif"));
+}
+
+TEST(FontsTest, AnUnknownFamilyIsLeftToTheSystem) {
+    EXPECT_EQ(WindowFont("No Such Family", 12).family(), QString("No Such Family"));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "app/EditStringParameterWithForbiddenUnit.h"
 #include "app/MessageBox.h"
 #include "model/StringsConst.h"
+#include "tests/app/GuiTestSupport.h"
 #include "tests/app/TypeText.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -28,7 +31,7 @@ QString message(std::size_t number) {
 std::string cp1251(const QString& text) {
     const auto bytes = QStringToCp1251(text);
     if (!bytes) {
-        qFatal("test text does not fit Windows-1251");
+        throw std::invalid_argument("test text does not fit Windows-1251");
     }
     return *bytes;
 }
@@ -44,20 +47,37 @@ struct Seen {
     bool stayedOpen = false; // still open after the operator's last act
 };
 
-} // namespace
+using Act = std::function<void(TEditStrParFormWithForbidden&)>;
 
-class InputConfigNameTest : public QObject {
-    Q_OBJECT
+void replaceEntry(TEditStrParFormWithForbidden& dialog, const QString& typed) {
+    QTest::mouseClick(dialog.ParamAdjStrEdit, Qt::LeftButton);
+    QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Delete);
+    TypeText(dialog.ParamAdjStrEdit, typed);
+}
 
-    QWidget mainWindow_;
-    TEditStrParFormWithForbidden* dialog_ = nullptr;
-    Seen seen_;
+void clickOk(TEditStrParFormWithForbidden& dialog) {
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+}
+
+// The name dialog over a main window, with boxes recorded, never shown.
+class InputConfigNameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MessageBox::setTestMode(true);
+        mainWindow_.setGeometry(100, 100, 472, 451);
+        dialog_ = std::make_unique<TEditStrParFormWithForbidden>(&mainWindow_);
+    }
+
+    void TearDown() override {
+        dialog_.reset();
+        MessageBox::setTestMode(false);
+    }
 
     // Runs the dialog for `oldName` and lets `act` work it from inside its
     // modal run. A dialog still open after `act` is cancelled, so a refused
     // name never leaves the test waiting.
-    std::string rename(const std::string& oldName, int size,
-                       const std::function<void(TEditStrParFormWithForbidden&)>& act,
+    std::string rename(const std::string& oldName, int size, const Act& act,
                        QPoint pointer = QPoint(400, 300)) {
         seen_ = {};
         TEditStrParFormWithForbidden& dialog = *dialog_;
@@ -77,294 +97,295 @@ class InputConfigNameTest : public QObject {
         return InputConfigName(dialog, oldName, size, message(5), pointer);
     }
 
-    static void replaceEntry(TEditStrParFormWithForbidden& dialog, const QString& typed) {
-        QTest::mouseClick(dialog.ParamAdjStrEdit, Qt::LeftButton);
-        QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Delete);
-        TypeText(dialog.ParamAdjStrEdit, typed);
-    }
-
-    static void clickOk(TEditStrParFormWithForbidden& dialog) {
-        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-    }
-
-private slots:
-    void init() {
-        MessageBox::setTestMode(true);
-        mainWindow_.setGeometry(100, 100, 472, 451);
-        dialog_ = new TEditStrParFormWithForbidden(&mainWindow_);
-    }
-
-    void cleanup() {
-        delete dialog_;
-        MessageBox::setTestMode(false);
-    }
-
-    void theDefaultNameOpensCutAndIsStoredAsShown() {
-        const std::string name = rename("DEF_EMAT", 8, clickOk);
-        QCOMPARE(seen_.caption, QString("Введите новое имя конфигурации"));
-        QCOMPARE(seen_.label, QString("Тип"));
-        QCOMPARE(seen_.entry, QString("DEF_EMA"));
-        QCOMPARE(seen_.mask, QString(">ccccccc"));
-        QVERIFY(!seen_.stayedOpen);
-        QCOMPARE(name, std::string("DEF_EMA"));
-        QVERIFY(MessageBox::takeShown().isEmpty());
-    }
-
-    void focusIsOnOkWhenTheDialogOpens() {
-        rename("DEF_EMAT", 8, clickOk);
-        QCOMPARE(seen_.focus, dialog_->BitBtn1);
-    }
-
-    void typedNames_data() {
-        QTest::addColumn<QByteArray>("oldName"); // UTF-8, stored as Windows-1251
-        QTest::addColumn<int>("size");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QByteArray>("stored"); // UTF-8 of the bytes returned
-        QTest::newRow("abc") << QByteArray("DEF_EMAT") << 8 << "abc"
-                             << "ABC" << QByteArray("ABC    ");
-        QTest::newRow("inner space kept") << QByteArray("DEF_EMAT") << 8 << "a b"
-                                          << "A B" << QByteArray("A B    ");
-        QTest::newRow("cyrillic upper, yo made plain") << QByteArray("DEF_MAT") << 10 << "ёлка"
-                                                       << "ЁЛКА" << QByteArray("еЛКА     ");
-        QTest::newRow("material name fills nine") << QByteArray("DEF_MAT") << 10 << "aluminium1"
-                                                  << "ALUMINIUM" << QByteArray("ALUMINIUM");
-        QTest::newRow("euro sign fits") << QByteArray("X") << 8 << "€5"
-                                        << "€5" << QByteArray("€5     ");
-    }
-
-    void typedNames() {
-        QFETCH(QByteArray, oldName);
-        QFETCH(int, size);
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        QFETCH(QByteArray, stored);
-        QString entry;
-        const std::string name = rename(cp1251(QString::fromUtf8(oldName)), size,
-                                        [&entry, typed](TEditStrParFormWithForbidden& dialog) {
-                                            replaceEntry(dialog, typed);
-                                            entry = dialog.ParamAdjStrEdit->text();
-                                            clickOk(dialog);
-                                        });
-        QCOMPARE(entry, shown);
-        QVERIFY(!seen_.stayedOpen);
-        QCOMPARE(name, cp1251(QString::fromUtf8(stored)));
-        QCOMPARE(name.size(), std::size_t(size - 1));
-    }
-
-    void enterInTheEntryPressesOk() {
-        const std::string name = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
-            replaceEntry(dialog, "probe");
-            QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Return);
-        });
-        QVERIFY(!seen_.stayedOpen);
-        QCOMPARE(name, std::string("PROBE  "));
-    }
-
-    void oldNamesOpenInUpperCase_data() {
-        QTest::addColumn<QByteArray>("oldName");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("latin") << QByteArray("steel") << "STEEL" << QByteArray("STEEL    ");
-        QTest::newRow("cyrillic with yo")
-            << QByteArray("ёмкость") << "ЁМКОСТЬ" << QByteArray("еМКОСТЬ  ");
-        QTest::newRow("inner and trailing blanks")
-            << QByteArray("a b      ") << "A B" << QByteArray("A B      ");
-    }
-
-    void oldNamesOpenInUpperCase() {
-        QFETCH(QByteArray, oldName);
-        QFETCH(QString, shown);
-        QFETCH(QByteArray, stored);
-        const std::string name = rename(cp1251(QString::fromUtf8(oldName)), 10, clickOk);
-        QCOMPARE(seen_.entry, shown);
-        QCOMPARE(name, cp1251(QString::fromUtf8(stored)));
-    }
-
-    void refusedNames_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("text");
-        const QString quote = "\"";
-        QTest::newRow("two asterisks")
-            << "A*B*" << message(37) + " " + quote + "**" + quote + " " + message(38);
-        QTest::newRow("numero sign")
-            << "NO№1" << message(35) + " " + quote + "№" + quote + " " + message(36);
-        QTest::newRow("two different")
-            << "A.B/C" << message(37) + " " + quote + "./" + quote + " " + message(38);
-        QTest::newRow("latin a with macron")
-            << "BĀLS" << message(35) + " " + quote + "Ā" + quote + " " + message(36);
-        QTest::newRow("CJK") << "中"
-                             << message(35) + " " + quote + "中" + quote + " " + message(36);
-    }
-
-    void refusedNames() {
-        QFETCH(QString, typed);
-        QFETCH(QString, text);
-        QString entryAfterRefusal;
-        const std::string name = rename(
-            "DEF_EMAT", 8, [&entryAfterRefusal, typed](TEditStrParFormWithForbidden& dialog) {
-                replaceEntry(dialog, typed);
-                clickOk(dialog);
-                entryAfterRefusal = dialog.ParamAdjStrEdit->text();
-            });
-        QVERIFY(seen_.stayedOpen);
-        QCOMPARE(entryAfterRefusal, typed);
-        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].kind, MessageBox::Kind::Error);
-        QCOMPARE(shown[0].caption, message(39));
-        QCOMPARE(shown[0].text, text);
-        QCOMPARE(shown[0].parent, dialog_);
-        QCOMPARE(name, std::string("DEF_EMAT")); // cancelled afterwards
-    }
-
-    // A name pasted with control characters is refused by their pictures,
-    // never saved cut short at a NUL or split by a line break.
-    void pastedControlCharactersAreRefused_data() {
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("text");
-        const QString quote = "\"";
-        QTest::newRow("tab") << "AB\tCD"
-                             << message(35) + " " + quote + "␉" + quote + " " + message(36);
-        QTest::newRow("^A and a line feed")
-            << "A\x01\nB" << message(37) + " " + quote + "␁␊" + quote + " " + message(38);
-        QTest::newRow("NUL") << QString("AB") + QChar(0) + "CD"
-                             << message(35) + " " + quote + "␀" + quote + " " + message(36);
-    }
-
-    void pastedControlCharactersAreRefused() {
-        QFETCH(QString, pasted);
-        QFETCH(QString, text);
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->setText(pasted);
-        if (clipboard->text() != pasted) {
-            QSKIP("the platform's clipboard does not keep the text as it is");
-        }
-        QString entryAfterRefusal;
-        const std::string name =
-            rename("DEF_EMAT", 8, [&entryAfterRefusal](TEditStrParFormWithForbidden& dialog) {
-                replaceEntry(dialog, "");
-                QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_V, Qt::ControlModifier);
-                entryAfterRefusal = dialog.ParamAdjStrEdit->text();
-                clickOk(dialog);
-            });
-        QCOMPARE(entryAfterRefusal, pasted.toUpper());
-        QVERIFY(seen_.stayedOpen);
-        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, text);
-        QCOMPARE(name, std::string("DEF_EMAT"));
-    }
-
-    void oneFoundTextHasTwoSpacesAfterTheColon() {
-        rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
-            replaceEntry(dialog, "№");
-            clickOk(dialog);
-        });
-        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text,
-                 QString("Найден запрещенный символ:  \"№\" . Пожайлуйста исправьте его на "
-                         "допустимый!"));
-    }
-
-    void aCorrectedNameIsTakenAfterARefusal() {
-        const std::string name = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
-            replaceEntry(dialog, "A*");
-            clickOk(dialog);
-            QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Backspace);
-            TypeText(dialog.ParamAdjStrEdit, "b");
-            clickOk(dialog);
-        });
-        QVERIFY(!seen_.stayedOpen);
-        QCOMPARE(MessageBox::takeShown().size(), 1);
-        QCOMPARE(name, std::string("AB     "));
-    }
-
-    void theForbiddenSetHasItsThirtyOneCharacters() {
-        QCOMPARE(ConfigNameForbiddenChars().size(), 31);
-        QCOMPARE(ConfigNameForbiddenChars(), QString("~!@#$%^&*()\"№;%:?*[]{}<>\\'/.,|="));
-        rename("DEF_EMAT", 8, clickOk);
-        rename("DEF_EMAT", 8, clickOk); // a second run sets the set anew
-        QCOMPARE(dialog_->ForbiddenChars, ConfigNameForbiddenChars());
-    }
-
-    void aBlankNameIsRefusedAndTheOldNameKept() {
-        const std::string name = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
-            replaceEntry(dialog, "   ");
-            clickOk(dialog);
-        });
-        QVERIFY(!seen_.stayedOpen);
-        QCOMPARE(name, std::string("DEF_EMAT"));
-        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].kind, MessageBox::Kind::Error);
-        QCOMPARE(shown[0].caption, QString("Ошибка ввода"));
-        QCOMPARE(shown[0].text, QString("Имя конфигурации не должно быть пустым!"));
-        QCOMPARE(shown[0].parent, &mainWindow_);
-    }
-
-    void otherClosesKeepTheOldName_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("Cancel") << 0;
-        QTest::newRow("Escape") << 1;
-        QTest::newRow("window closed") << 2;
-    }
-
-    void otherClosesKeepTheOldName() {
-        QFETCH(int, how);
-        const std::string name = rename("DEF_EMAT", 8, [how](TEditStrParFormWithForbidden& dialog) {
-            replaceEntry(dialog, "other");
-            if (how == 0) {
-                QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
-            } else if (how == 1) {
-                QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Escape);
-            } else {
-                dialog.close();
-            }
-        });
-        QVERIFY(!seen_.stayedOpen);
-        QCOMPARE(name, std::string("DEF_EMAT"));
-        QVERIFY(MessageBox::takeShown().isEmpty());
-    }
-
-    void placementFollowsThePointerAndStaysOnScreen_data() {
-        QTest::addColumn<QPoint>("pointer");
-        QTest::addColumn<QPoint>("expected"); // the frame's top-left; (-1,-1) = at the edge
-        QTest::newRow("middle") << QPoint(400, 300) << QPoint(376, 222);
-        QTest::newRow("top-left corner") << QPoint(5, 5) << QPoint(0, 0);
-        QTest::newRow("bottom-right corner") << QPoint(-1, -1) << QPoint(-1, -1);
-    }
-
-    void placementFollowsThePointerAndStaysOnScreen() {
-        QFETCH(QPoint, pointer);
-        QFETCH(QPoint, expected);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        if (pointer == QPoint(-1, -1)) {
-            pointer = screen.bottomRight() - QPoint(2, 2);
-        }
-        rename("DEF_EMAT", 8, clickOk, pointer);
-        QVERIFY(screen.contains(seen_.frame));
-        if (expected == QPoint(-1, -1)) {
-            QCOMPARE(seen_.frame.bottomRight(), screen.bottomRight());
-        } else {
-            QCOMPARE(seen_.frame.topLeft(), expected);
-        }
-    }
-
-    void placementIsComputedFromTheLayout() {
-        const QRect area(0, 0, 1000, 800);
-        QCOMPARE(ConfigNameDialogPosition(*dialog_, QPoint(500, 400), area), QPoint(476, 322));
-        QCOMPARE(ConfigNameDialogPosition(*dialog_, QPoint(10, 790), area),
-                 QPoint(0, 800 - dialog_->frameGeometry().height()));
-        QCOMPARE(ConfigNameDialogPosition(*dialog_, QPoint(990, 20), area),
-                 QPoint(1000 - dialog_->frameGeometry().width(), 0));
-        // On a second screen to the right of the first.
-        const QRect second(1000, 0, 800, 600);
-        QCOMPARE(ConfigNameDialogPosition(*dialog_, QPoint(1010, 300), second), QPoint(1000, 222));
-    }
+    QWidget mainWindow_;
+    std::unique_ptr<TEditStrParFormWithForbidden> dialog_;
+    Seen seen_;
 };
 
-QTEST_MAIN(InputConfigNameTest)
-#include "InputConfigNameTest.moc"
+template <typename Row>
+class InputConfigNameRowTest : public InputConfigNameTest,
+                               public testing::WithParamInterface<Row> {};
+
+TEST_F(InputConfigNameTest, TheDefaultNameOpensCutAndIsStoredAsShown) {
+    const std::string name = rename("DEF_EMAT", 8, clickOk);
+    EXPECT_EQ(seen_.caption, QString("Введите новое имя конфигурации"));
+    EXPECT_EQ(seen_.label, QString("Тип"));
+    EXPECT_EQ(seen_.entry, QString("DEF_EMA"));
+    EXPECT_EQ(seen_.mask, QString(">ccccccc"));
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(name, std::string("DEF_EMA"));
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+}
+
+TEST_F(InputConfigNameTest, FocusIsOnOkWhenTheDialogOpens) {
+    rename("DEF_EMAT", 8, clickOk);
+    EXPECT_EQ(seen_.focus, dialog_->BitBtn1);
+}
+
+struct TypedRow {
+    const char* name;
+    QByteArray oldName; // UTF-8, stored as Windows-1251
+    int size;
+    QString typed;
+    QString shown;
+    QByteArray stored; // UTF-8 of the bytes returned
+};
+
+using TypedNameTest = InputConfigNameRowTest<TypedRow>;
+
+TEST_P(TypedNameTest, TypedNames) {
+    const TypedRow& row = GetParam();
+    QString entry;
+    const QString typed = row.typed;
+    const std::string name = rename(cp1251(QString::fromUtf8(row.oldName)), row.size,
+                                    [&entry, typed](TEditStrParFormWithForbidden& dialog) {
+                                        replaceEntry(dialog, typed);
+                                        entry = dialog.ParamAdjStrEdit->text();
+                                        clickOk(dialog);
+                                    });
+    EXPECT_EQ(entry, row.shown);
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(name, cp1251(QString::fromUtf8(row.stored)));
+    EXPECT_EQ(name.size(), std::size_t(row.size - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TypedNameTest,
+                         testing::Values(TypedRow{"abc", "DEF_EMAT", 8, "abc", "ABC", "ABC    "},
+                                         TypedRow{"inner space kept", "DEF_EMAT", 8, "a b", "A B",
+                                                  "A B    "},
+                                         TypedRow{"cyrillic upper, yo made plain", "DEF_MAT", 10,
+                                                  "ёлка", "ЁЛКА", "еЛКА     "},
+                                         TypedRow{"material name fills nine", "DEF_MAT", 10,
+                                                  "aluminium1", "ALUMINIUM", "ALUMINIUM"},
+                                         TypedRow{"euro sign fits", "X", 8, "€5", "€5", "€5     "}),
+                         RowName());
+
+TEST_F(InputConfigNameTest, EnterInTheEntryPressesOk) {
+    const std::string name = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
+        replaceEntry(dialog, "probe");
+        QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Return);
+    });
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(name, std::string("PROBE  "));
+}
+
+struct OldNameRow {
+    const char* name;
+    QByteArray oldName;
+    QString shown;
+    QByteArray stored;
+};
+
+using OldNameTest = InputConfigNameRowTest<OldNameRow>;
+
+TEST_P(OldNameTest, OldNamesOpenInUpperCase) {
+    const OldNameRow& row = GetParam();
+    const std::string name = rename(cp1251(QString::fromUtf8(row.oldName)), 10, clickOk);
+    EXPECT_EQ(seen_.entry, row.shown);
+    EXPECT_EQ(name, cp1251(QString::fromUtf8(row.stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OldNameTest,
+    testing::Values(OldNameRow{"latin", "steel", "STEEL", "STEEL    "},
+                    OldNameRow{"cyrillic with yo", "ёмкость", "ЁМКОСТЬ", "еМКОСТЬ  "},
+                    OldNameRow{"inner and trailing blanks", "a b      ", "A B", "A B      "}),
+    RowName());
+
+// A refused name's box text: the message-table entries around the characters.
+struct RefusedRow {
+    const char* name;
+    QString typed;
+    QString found;
+    std::size_t before; // 35 and 36 for one character, 37 and 38 for more
+};
+
+QString refusalText(const RefusedRow& row) {
+    return message(row.before) + " \"" + row.found + "\" " + message(row.before + 1);
+}
+
+using RefusedNameTest = InputConfigNameRowTest<RefusedRow>;
+
+TEST_P(RefusedNameTest, RefusedNames) {
+    const QString typed = GetParam().typed;
+    QString entryAfterRefusal;
+    const std::string name =
+        rename("DEF_EMAT", 8, [&entryAfterRefusal, typed](TEditStrParFormWithForbidden& dialog) {
+            replaceEntry(dialog, typed);
+            clickOk(dialog);
+            entryAfterRefusal = dialog.ParamAdjStrEdit->text();
+        });
+    EXPECT_TRUE(seen_.stayedOpen);
+    EXPECT_EQ(entryAfterRefusal, typed);
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].caption, message(39));
+    EXPECT_EQ(shown[0].text, refusalText(GetParam()));
+    EXPECT_EQ(shown[0].parent, dialog_.get());
+    EXPECT_EQ(name, std::string("DEF_EMAT")); // cancelled afterwards
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedNameTest,
+                         testing::Values(RefusedRow{"two asterisks", "A*B*", "**", 37},
+                                         RefusedRow{"numero sign", "NO№1", "№", 35},
+                                         RefusedRow{"two different", "A.B/C", "./", 37},
+                                         RefusedRow{"latin a with macron", "BĀLS", "Ā", 35},
+                                         RefusedRow{"CJK", "中", "中", 35}),
+                         RowName());
+
+// A name pasted with control characters is refused by their pictures,
+// never saved cut short at a NUL or split by a line break.
+using PastedNameTest = InputConfigNameRowTest<RefusedRow>;
+
+TEST_P(PastedNameTest, PastedControlCharactersAreRefused) {
+    const QString pasted = GetParam().typed;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(pasted);
+    if (clipboard->text() != pasted) {
+        GTEST_SKIP() << "the platform's clipboard does not keep the text as it is";
+    }
+    QString entryAfterRefusal;
+    const std::string name =
+        rename("DEF_EMAT", 8, [&entryAfterRefusal](TEditStrParFormWithForbidden& dialog) {
+            replaceEntry(dialog, "");
+            QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_V, Qt::ControlModifier);
+            entryAfterRefusal = dialog.ParamAdjStrEdit->text();
+            clickOk(dialog);
+        });
+    EXPECT_EQ(entryAfterRefusal, pasted.toUpper());
+    EXPECT_TRUE(seen_.stayedOpen);
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, refusalText(GetParam()));
+    EXPECT_EQ(name, std::string("DEF_EMAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PastedNameTest,
+                         testing::Values(RefusedRow{"tab", "AB\tCD", "␉", 35},
+                                         RefusedRow{"^A and a line feed", "A\x01\nB", "␁␊", 37},
+                                         RefusedRow{"NUL", QString("AB") + QChar(0) + "CD", "␀",
+                                                    35}),
+                         RowName());
+
+TEST_F(InputConfigNameTest, OneFoundTextHasTwoSpacesAfterTheColon) {
+    rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
+        replaceEntry(dialog, "№");
+        clickOk(dialog);
+    });
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QString("Найден запрещенный символ:  \"№\" . Пожайлуйста исправьте его на "
+                      "допустимый!"));
+}
+
+TEST_F(InputConfigNameTest, ACorrectedNameIsTakenAfterARefusal) {
+    const std::string name = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
+        replaceEntry(dialog, "A*");
+        clickOk(dialog);
+        QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Backspace);
+        TypeText(dialog.ParamAdjStrEdit, "b");
+        clickOk(dialog);
+    });
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(MessageBox::takeShown().size(), 1);
+    EXPECT_EQ(name, std::string("AB     "));
+}
+
+TEST_F(InputConfigNameTest, TheForbiddenSetHasItsThirtyOneCharacters) {
+    EXPECT_EQ(ConfigNameForbiddenChars().size(), 31);
+    EXPECT_EQ(ConfigNameForbiddenChars(), QString("~!@#$%^&*()\"№;%:?*[]{}<>\\'/.,|="));
+    rename("DEF_EMAT", 8, clickOk);
+    rename("DEF_EMAT", 8, clickOk); // a second run sets the set anew
+    EXPECT_EQ(dialog_->ForbiddenChars, ConfigNameForbiddenChars());
+}
+
+TEST_F(InputConfigNameTest, ABlankNameIsRefusedAndTheOldNameKept) {
+    const std::string name = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
+        replaceEntry(dialog, "   ");
+        clickOk(dialog);
+    });
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(name, std::string("DEF_EMAT"));
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].caption, QString("Ошибка ввода"));
+    EXPECT_EQ(shown[0].text, QString("Имя конфигурации не должно быть пустым!"));
+    EXPECT_EQ(shown[0].parent, &mainWindow_);
+}
+
+struct CloseRow {
+    const char* name;
+    int how; // 0 Cancel, 1 Escape, 2 the window closed
+};
+
+using OtherCloseTest = InputConfigNameRowTest<CloseRow>;
+
+TEST_P(OtherCloseTest, OtherClosesKeepTheOldName) {
+    const int how = GetParam().how;
+    const std::string name = rename("DEF_EMAT", 8, [how](TEditStrParFormWithForbidden& dialog) {
+        replaceEntry(dialog, "other");
+        if (how == 0) {
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+        } else if (how == 1) {
+            QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Escape);
+        } else {
+            dialog.close();
+        }
+    });
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(name, std::string("DEF_EMAT"));
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OtherCloseTest,
+                         testing::Values(CloseRow{"Cancel", 0}, CloseRow{"Escape", 1},
+                                         CloseRow{"window closed", 2}),
+                         RowName());
+
+struct PlacementRow {
+    const char* name;
+    QPoint pointer;
+    QPoint expected; // the frame's top-left; (-1,-1) = at the edge
+};
+
+using PlacementTest = InputConfigNameRowTest<PlacementRow>;
+
+TEST_P(PlacementTest, PlacementFollowsThePointerAndStaysOnScreen) {
+    QPoint pointer = GetParam().pointer;
+    const QPoint expected = GetParam().expected;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (pointer == QPoint(-1, -1)) {
+        pointer = screen.bottomRight() - QPoint(2, 2);
+    }
+    rename("DEF_EMAT", 8, clickOk, pointer);
+    EXPECT_TRUE(screen.contains(seen_.frame));
+    if (expected == QPoint(-1, -1)) {
+        EXPECT_EQ(seen_.frame.bottomRight(), screen.bottomRight());
+    } else {
+        EXPECT_EQ(seen_.frame.topLeft(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlacementTest,
+    testing::Values(PlacementRow{"middle", QPoint(400, 300), QPoint(376, 222)},
+                    PlacementRow{"top-left corner", QPoint(5, 5), QPoint(0, 0)},
+                    PlacementRow{"bottom-right corner", QPoint(-1, -1), QPoint(-1, -1)}),
+    RowName());
+
+TEST_F(InputConfigNameTest, PlacementIsComputedFromTheLayout) {
+    const QRect area(0, 0, 1000, 800);
+    EXPECT_EQ(ConfigNameDialogPosition(*dialog_, QPoint(500, 400), area), QPoint(476, 322));
+    EXPECT_EQ(ConfigNameDialogPosition(*dialog_, QPoint(10, 790), area),
+              QPoint(0, 800 - dialog_->frameGeometry().height()));
+    EXPECT_EQ(ConfigNameDialogPosition(*dialog_, QPoint(990, 20), area),
+              QPoint(1000 - dialog_->frameGeometry().width(), 0));
+    // On a second screen to the right of the first.
+    const QRect second(1000, 0, 800, 600);
+    EXPECT_EQ(ConfigNameDialogPosition(*dialog_, QPoint(1010, 300), second), QPoint(1000, 222));
+}
+
+} // namespace

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"CloseUSB", "InitUSB"}},
         DeviceEventCase{"RemovalNotConnectedDoesNothing", false, false, removal, {}, false, {}},
         DeviceEventCase{"OtherCodesDoNothing", true, false, 0x8001, {}, true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainFormTest, ARemovalKeepsTheTablesAndSelections) {
     TProbeMaterialDataBaseForm& w = start();

@@ -7,6 +7,7 @@
 #include "app/QELMainForm.h"
 #include "app/SelectorGrid.h"
 #include "tests/app/FakeClock.h"
+#include "tests/app/GuiTestSupport.h"
 #include "tests/support/SimulatedGaugeHome.h"
 
 #include <QAction>
@@ -19,11 +20,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// Test messages show texts as they read.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Runs a command as the operator does: through its action, which must be enabled.
 inline void trigger(QAction* action) {

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       trigger(w.MaterialPage.OpenAction);
                   },
                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SafetyNetTest, SavingOverALinkToNothingAsksFirst) {
     TProbeMaterialDataBaseForm& w = start();

@@ -1,4 +1,5 @@
 #include "app/MessageBox.h"
+#include "tests/app/GuiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,14 +8,13 @@
 #include <QTimer>
 
 #include <functional>
-
-Q_DECLARE_METATYPE(MessageBox::Answer)
-Q_DECLARE_METATYPE(QList<MessageBox::Answer>)
+#include <vector>
 
 namespace {
 
 // What a real box looked like while it was up.
 struct SeenBox {
+    bool seen = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QString caption;
@@ -26,119 +26,125 @@ struct SeenBox {
 void answerRealBox(SeenBox& seen, std::function<void(QMessageBox&)> answer) {
     QTimer::singleShot(0, [&seen, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box != nullptr);
-        seen = {box->icon(), box->standardButtons(), box->windowTitle(), box->text(),
-                box->parentWidget()};
+        ASSERT_NE(box, nullptr);
+        seen = {true,        box->icon(),        box->standardButtons(), box->windowTitle(),
+                box->text(), box->parentWidget()};
         answer(*box);
     });
 }
 
-} // namespace
-
-class MessageBoxTest : public QObject {
-    Q_OBJECT
-private slots:
-    void cleanup() { MessageBox::setTestMode(false); }
-
-    void testModeRecordsEveryBoxInOrder() {
-        MessageBox::setTestMode(true);
-        QWidget parent;
-        MessageBox::Error(&parent, "Ошибка ввода", "Имя не должно быть пустым!");
-        MessageBox::Question(nullptr, "Save", "Overwrite?");
-
-        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0].kind, MessageBox::Kind::Error);
-        QCOMPARE(shown[0].caption, QString("Ошибка ввода"));
-        QCOMPARE(shown[0].text, QString("Имя не должно быть пустым!"));
-        QCOMPARE(shown[0].parent, &parent);
-        QCOMPARE(shown[1].kind, MessageBox::Kind::Question);
-        QCOMPARE(shown[1].caption, QString("Save"));
-        QCOMPARE(shown[1].text, QString("Overwrite?"));
-        QCOMPARE(shown[1].parent, nullptr);
-        QVERIFY(MessageBox::takeShown().isEmpty());
-    }
-
-    void testModeAnswersFromTheQueue_data() {
-        QTest::addColumn<QList<MessageBox::Answer>>("queued");
-        QTest::addColumn<QList<MessageBox::Answer>>("answers");
-        QTest::newRow("nothing queued: No")
-            << QList<MessageBox::Answer>{} << QList<MessageBox::Answer>{MessageBox::No};
-        QTest::newRow("Yes") << QList<MessageBox::Answer>{MessageBox::Yes}
-                             << QList<MessageBox::Answer>{MessageBox::Yes};
-        QTest::newRow("in order, then No")
-            << QList<MessageBox::Answer>{MessageBox::Yes, MessageBox::No, MessageBox::Yes}
-            << QList<MessageBox::Answer>{MessageBox::Yes, MessageBox::No, MessageBox::Yes,
-                                         MessageBox::No};
-    }
-
-    void testModeAnswersFromTheQueue() {
-        QFETCH(QList<MessageBox::Answer>, queued);
-        QFETCH(QList<MessageBox::Answer>, answers);
-        MessageBox::setTestMode(true);
-        for (MessageBox::Answer answer : queued) {
-            MessageBox::setNextAnswer(answer);
-        }
-        for (MessageBox::Answer expected : answers) {
-            QCOMPARE(MessageBox::Question(nullptr, "c", "t"), expected);
-        }
-        QCOMPARE(MessageBox::takeShown().size(), answers.size());
-    }
-
-    void anErrorBoxTakesAQueuedAnswerToo() {
-        MessageBox::setTestMode(true);
-        MessageBox::setNextAnswer(MessageBox::Yes);
-        MessageBox::Error(nullptr, "c", "t");
-        QCOMPARE(MessageBox::Question(nullptr, "c", "t"), MessageBox::No);
-    }
-
-    void leavingTestModeForgetsQueueAndRecord() {
-        MessageBox::setTestMode(true);
-        MessageBox::setNextAnswer(MessageBox::Yes);
-        MessageBox::Error(nullptr, "c", "t");
-        MessageBox::setTestMode(true);
-        QVERIFY(MessageBox::takeShown().isEmpty());
-        QCOMPARE(MessageBox::Question(nullptr, "c", "t"), MessageBox::No);
-    }
-
-    void realErrorBoxHasTheErrorIconAndOkOnly() {
-        QWidget parent;
-        SeenBox seen;
-        answerRealBox(seen, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
-        MessageBox::Error(&parent, "Ошибка получения данных", "Ошибка получения настроек ЭМАП!");
-        QCOMPARE(seen.icon, QMessageBox::Critical);
-        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(seen.caption, QString("Ошибка получения данных"));
-        QCOMPARE(seen.text, QString("Ошибка получения настроек ЭМАП!"));
-        QCOMPARE(seen.parent, &parent);
-    }
-
-    void realQuestionHasTheWarningIconYesAndNo_data() {
-        QTest::addColumn<int>("press"); // a standard button, or 0 for Escape
-        QTest::addColumn<MessageBox::Answer>("answer");
-        QTest::newRow("Yes") << int(QMessageBox::Yes) << MessageBox::Yes;
-        QTest::newRow("No") << int(QMessageBox::No) << MessageBox::No;
-        QTest::newRow("Escape") << 0 << MessageBox::No;
-    }
-
-    void realQuestionHasTheWarningIconYesAndNo() {
-        QFETCH(int, press);
-        QFETCH(MessageBox::Answer, answer);
-        SeenBox seen;
-        answerRealBox(seen, [press](QMessageBox& box) {
-            if (press == 0) {
-                QTest::keyClick(&box, Qt::Key_Escape);
-            } else {
-                box.button(QMessageBox::StandardButton(press))->click();
-            }
-        });
-        QCOMPARE(MessageBox::Question(nullptr, "Сохранить", "Файл уже существует! Перезаписать?"),
-                 answer);
-        QCOMPARE(seen.icon, QMessageBox::Warning);
-        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(seen.text, QString("Файл уже существует! Перезаписать?"));
-    }
+class MessageBoxTest : public testing::Test {
+protected:
+    void TearDown() override { MessageBox::setTestMode(false); }
 };
 
-QTEST_MAIN(MessageBoxTest)
-#include "MessageBoxTest.moc"
+TEST_F(MessageBoxTest, TestModeRecordsEveryBoxInOrder) {
+    MessageBox::setTestMode(true);
+    QWidget parent;
+    MessageBox::Error(&parent, "Ошибка ввода", "Имя не должно быть пустым!");
+    MessageBox::Question(nullptr, "Save", "Overwrite?");
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].caption, QString("Ошибка ввода"));
+    EXPECT_EQ(shown[0].text, QString("Имя не должно быть пустым!"));
+    EXPECT_EQ(shown[0].parent, &parent);
+    EXPECT_EQ(shown[1].kind, MessageBox::Kind::Question);
+    EXPECT_EQ(shown[1].caption, QString("Save"));
+    EXPECT_EQ(shown[1].text, QString("Overwrite?"));
+    EXPECT_EQ(shown[1].parent, nullptr);
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+}
+
+struct QueueRow {
+    const char* name;
+    std::vector<MessageBox::Answer> queued;
+    std::vector<MessageBox::Answer> answers;
+};
+
+class MessageBoxQueueTest : public MessageBoxTest, public testing::WithParamInterface<QueueRow> {};
+
+TEST_P(MessageBoxQueueTest, TestModeAnswersFromTheQueue) {
+    MessageBox::setTestMode(true);
+    for (MessageBox::Answer answer : GetParam().queued) {
+        MessageBox::setNextAnswer(answer);
+    }
+    for (MessageBox::Answer expected : GetParam().answers) {
+        EXPECT_EQ(MessageBox::Question(nullptr, "c", "t"), expected);
+    }
+    EXPECT_EQ(MessageBox::takeShown().size(), qsizetype(GetParam().answers.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MessageBoxQueueTest,
+    testing::Values(QueueRow{"nothing queued: No", {}, {MessageBox::No}},
+                    QueueRow{"Yes", {MessageBox::Yes}, {MessageBox::Yes}},
+                    QueueRow{"in order, then No",
+                             {MessageBox::Yes, MessageBox::No, MessageBox::Yes},
+                             {MessageBox::Yes, MessageBox::No, MessageBox::Yes, MessageBox::No}}),
+    RowName());
+
+TEST_F(MessageBoxTest, AnErrorBoxTakesAQueuedAnswerToo) {
+    MessageBox::setTestMode(true);
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    MessageBox::Error(nullptr, "c", "t");
+    EXPECT_EQ(MessageBox::Question(nullptr, "c", "t"), MessageBox::No);
+}
+
+TEST_F(MessageBoxTest, LeavingTestModeForgetsQueueAndRecord) {
+    MessageBox::setTestMode(true);
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    MessageBox::Error(nullptr, "c", "t");
+    MessageBox::setTestMode(true);
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(MessageBox::Question(nullptr, "c", "t"), MessageBox::No);
+}
+
+TEST_F(MessageBoxTest, RealErrorBoxHasTheErrorIconAndOkOnly) {
+    QWidget parent;
+    SeenBox seen;
+    answerRealBox(seen, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+    MessageBox::Error(&parent, "Ошибка получения данных", "Ошибка получения настроек ЭМАП!");
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.caption, QString("Ошибка получения данных"));
+    EXPECT_EQ(seen.text, QString("Ошибка получения настроек ЭМАП!"));
+    EXPECT_EQ(seen.parent, &parent);
+}
+
+struct PressRow {
+    const char* name;
+    int press; // a standard button, or 0 for Escape
+    MessageBox::Answer answer;
+};
+
+class MessageBoxQuestionTest : public MessageBoxTest,
+                               public testing::WithParamInterface<PressRow> {};
+
+TEST_P(MessageBoxQuestionTest, RealQuestionHasTheWarningIconYesAndNo) {
+    const int press = GetParam().press;
+    SeenBox seen;
+    answerRealBox(seen, [press](QMessageBox& box) {
+        if (press == 0) {
+            QTest::keyClick(&box, Qt::Key_Escape);
+        } else {
+            box.button(QMessageBox::StandardButton(press))->click();
+        }
+    });
+    EXPECT_EQ(MessageBox::Question(nullptr, "Сохранить", "Файл уже существует! Перезаписать?"),
+              GetParam().answer);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.text, QString("Файл уже существует! Перезаписать?"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MessageBoxQuestionTest,
+                         testing::Values(PressRow{"Yes", int(QMessageBox::Yes), MessageBox::Yes},
+                                         PressRow{"No", int(QMessageBox::No), MessageBox::No},
+                                         PressRow{"Escape", 0, MessageBox::No}),
+                         RowName());
+
+} // namespace

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "InchVelocityWithComma", ',', false, 1, "0,0100", "0,2330",
             "Ошибка ввода параметра: скорость УЗ волн! Допустимые значения:0,0394...0,3935 !"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainFormTest, MasksFollowTheDecimalSeparator) {
     TProbeMaterialDataBaseForm& w = start({','});

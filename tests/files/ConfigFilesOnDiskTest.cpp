@@ -73,7 +73,8 @@ TEST_F(ConfigFilesOnDiskTest, AFileThatCannotBeOpenedChangesNothing) {
     table[0].Name = "KEEP";
     TConfigsVersions versions{1, 2, 3};
     try {
-        LoadEMATConfigsFromFile(ecf_.string(), table, versions);
+        // Throws: a file that cannot be opened is not a refused header.
+        (void)LoadEMATConfigsFromFile(ecf_.string(), table, versions);
         FAIL() << "a missing file loaded";
     } catch (const ConfigFileError& error) {
         EXPECT_EQ(error.what(), ecf_.string() + ": cannot be opened: No such file or directory");

@@ -1,7 +1,7 @@
 #include "files/ConfigFiles.h"
-#include "tests/support/Lines.h"
 #include "files/ConfigFileError.h"
 #include "model/ConfigsUtilsUnit.h"
+#include "tests/support/Lines.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +148,8 @@ TEST(ConfigFilesTextTest, ATableComesBackAsItWasWrittenWithChangedSet) {
 
     Loaded target;
     ASSERT_TRUE(target.readEmat(testsupport::Lines(EMATConfigsFileText(emat, source.versions))));
-    ASSERT_TRUE(
-        target.readMaterial(testsupport::Lines(MaterialConfigsFileText(material, source.versions))));
+    ASSERT_TRUE(target.readMaterial(
+        testsupport::Lines(MaterialConfigsFileText(material, source.versions))));
 
     for (auto& record : source.emat) {
         record.Name = PaddedName(record.Name, 8);
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"MATERIAL_NAME ->\" is not a whole number"},
         FailureCase{"EmatFileToTheMaterialLoad", Loader::Material, defaultEmatFile, 17,
                     "\"EMAT_DELAY:440\" is not a whole number"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 } // namespace
 
@@ -437,7 +437,7 @@ TEST(ValueRepairTest, AFileAsWrittenNeedsNoRepairAndAFailedLoadReportsNone) {
     TextFileReader brokenIn("probes.ecf", brokenText);
     TEMATConfigs emat;
     repairs.clear();
-    EXPECT_THROW(ReadEMATConfigs(brokenIn, emat, versions, &repairs), ConfigFileError);
+    EXPECT_THROW((void)ReadEMATConfigs(brokenIn, emat, versions, &repairs), ConfigFileError);
     EXPECT_TRUE(repairs.empty());
 }
 

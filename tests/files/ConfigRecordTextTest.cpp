@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EmatReadCase{"TooLong", "EMAT_DELAY:4294967896", "EMAT_LOW_LIMIT:-100",
                                  "EMAT_STARTING_GAIN:1000", 0.44, 0.32, 40},
                     EmatReadCase{"EmptyLines", "", "", "", 0.44, 0.32, 40}),
-    [](const testing::TestParamInfo<EmatReadCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EmatReadCase>& row) { return row.param.name; });
 
 TEST(ReadFromTextTest, NamesAreReadCodeByCodeAndUpperCased) {
     const struct {

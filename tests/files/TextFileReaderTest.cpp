@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"", ""}},
                     LineCase{"NulAndHighBytesKept", "\0\xFF\xC0\r\n"s, {"\0\xFF\xC0"s, ""}},
                     LineCase{"Empty", "", {"", "", ""}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LineCase>& row) { return row.param.name; });
 
 TEST(TextFileReaderTest, FailNamesTheSourceAndTheLineReadLast) {
     TextFileReader in("tables.ecf", "a\r\nb\r\n");

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLinkCase{"FolderOwnersLinkInTheirSharedFolder", 01777, nobody, true, false, true},
         PlantedLinkCase{"OthersLinkInAFolderWithoutTheStickyBit", 0777, 0, true, false, true},
         PlantedLinkCase{"OwnDanglingLinkInASharedFolder", 01777, 0, false, true, true}),
-    [](const testing::TestParamInfo<PlantedLinkCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PlantedLinkCase>& row) { return row.param.name; });
 
 TEST(NameTakenTest, ALinkCountsWhereverItLeads) {
     testsupport::TemporaryFolder temporary;

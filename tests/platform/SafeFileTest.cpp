@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TargetIsAFolder", Obstacle::TargetIsAFolder, 0, "it is a folder"},
         FailureCase{"TargetIsAPipe", Obstacle::TargetIsAPipe, 0, "not a regular file"},
         FailureCase{"ReadOnlyFile", Obstacle::ReadOnlyFile, 0, "Permission denied"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 // ---- saves that must keep what the file is ----------------------------------
 
@@ -398,6 +398,6 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"TerminatedInPlace", std::to_string(SIGTERM), true, 128 + SIGTERM, ""},
         SignalCase{"FileSizeLimit", "xfsz", false, 1, "writing failed: File too large\n"},
         SignalCase{"FileSizeLimitInPlace", "xfsz", true, 1, "writing failed: File too large\n"}),
-    [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SignalCase>& row) { return row.param.name; });
 
 } // namespace

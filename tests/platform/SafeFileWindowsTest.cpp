@@ -197,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "it cannot be written"},
         FailureCase{"HeldOpenWithoutLeaveToReplace", Obstacle::HeldOpen, 0,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, "it cannot be replaced"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 } // namespace

@@ -241,8 +241,8 @@ TEST_P(FaultSweepTest, AFailingCallStopsTheTransferAndLeavesEachRecordAsTheRules
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCallAtASpreadOfRecords, FaultSweepTest, testing::ValuesIn(sweep()),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             return FaultCase::name(info.param);
+                         [](const testing::TestParamInfo<FaultCase>& row) {
+                             return FaultCase::name(row.param);
                          });
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelectio
     ASSERT_TRUE(session->Load<TEMATConfigs>(path("a.ecf")));
     std::ofstream(path("broken.ecf"), std::ios::binary)
         << "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nx\r\n";
-    EXPECT_THROW(session->Load<TEMATConfigs>(path("broken.ecf")), ConfigFileError);
+    EXPECT_THROW((void)session->Load<TEMATConfigs>(path("broken.ecf")), ConfigFileError);
     EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
 }
 
