@@ -113,6 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
         // "Ρυθμίσεις 😀": Greek and an emoji, in no code page of Russian Windows.
         FolderCase{"GreekAndEmoji", "\xCE\xA1\xCF\x85\xCE\xB8\xCE\xBC\xCE\xAF\xCF\x83\xCE\xB5\xCE"
                                     "\xB9\xCF\x82 \xF0\x9F\x98\x80"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -73,8 +73,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(EveryPrecision, ExtendedStepsTest,
                          ::testing::Values(X87Precision::Single, X87Precision::Double,
                                            X87Precision::Extended),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& row) {
+                             switch (row.param) {
                              case X87Precision::Single:
                                  return std::string("At24Bits");
                              case X87Precision::Double:

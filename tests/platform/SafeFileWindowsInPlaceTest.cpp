@@ -178,6 +178,6 @@ INSTANTIATE_TEST_SUITE_P(Events, SafeFileWindowsStopTest,
                                          StopCase{"CtrlBreak", "ctrl-break", false},
                                          StopCase{"CtrlCInPlace", "ctrl-c", true},
                                          StopCase{"CtrlBreakInPlace", "ctrl-break", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
