@@ -14,8 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Qt for Windows is not in the sysroot: scripts/build-qt-windows builds it into
 # a folder of its own, given here as EMAT_QT_PREFIX (a cache variable, or from
-# the environment, which the compiler checks' inner projects see too). Qt's
-# tools (moc, rcc, uic) are the host's, of the same Qt version.
+# the environment, which the compiler checks' inner projects see too). Its
+# tools (moc, rcc, uic) are the host's, of the same Qt version: that Qt
+# remembers where they are (QT_HOST_PATH, QT_HOST_PATH_CMAKE_DIR).
 if(NOT EMAT_QT_PREFIX AND DEFINED ENV{EMAT_QT_PREFIX})
   set(EMAT_QT_PREFIX $ENV{EMAT_QT_PREFIX})
 endif()
@@ -27,12 +28,6 @@ if(EMAT_QT_PREFIX)
                         "build it with scripts/build-qt-windows")
   endif()
   list(APPEND CMAKE_FIND_ROOT_PATH ${EMAT_QT_PREFIX})
-  set(QT_HOST_PATH /usr)
-  file(GLOB EMAT_QT_HOST_CMAKE_DIR LIST_DIRECTORIES true /usr/lib/*-linux-gnu/cmake/Qt6CoreTools)
-  if(EMAT_QT_HOST_CMAKE_DIR)
-    list(GET EMAT_QT_HOST_CMAKE_DIR 0 EMAT_QT_HOST_CMAKE_DIR)
-    get_filename_component(QT_HOST_PATH_CMAKE_DIR ${EMAT_QT_HOST_CMAKE_DIR} DIRECTORY)
-  endif()
 endif()
 
 # The C and C++ runtimes and winpthread are linked in, so the programs and
