@@ -12,6 +12,24 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Qt for Windows is not in the sysroot: scripts/build-qt-windows builds it into
+# a folder of its own, given here as EMAT_QT_PREFIX (a cache variable, or from
+# the environment, which the compiler checks' inner projects see too). Its
+# tools (moc, rcc, uic) are the host's, of the same Qt version: that Qt
+# remembers where they are (QT_HOST_PATH, QT_HOST_PATH_CMAKE_DIR).
+if(NOT EMAT_QT_PREFIX AND DEFINED ENV{EMAT_QT_PREFIX})
+  set(EMAT_QT_PREFIX $ENV{EMAT_QT_PREFIX})
+endif()
+set(EMAT_QT_PREFIX "${EMAT_QT_PREFIX}" CACHE PATH "Qt for this target, from scripts/build-qt-windows")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES EMAT_QT_PREFIX)
+if(EMAT_QT_PREFIX)
+  if(NOT EXISTS ${EMAT_QT_PREFIX}/lib/cmake/Qt6/Qt6Config.cmake)
+    message(FATAL_ERROR "EMAT_QT_PREFIX=${EMAT_QT_PREFIX} holds no Qt 6: "
+                        "build it with scripts/build-qt-windows")
+  endif()
+  list(APPEND CMAKE_FIND_ROOT_PATH ${EMAT_QT_PREFIX})
+endif()
+
 # The C and C++ runtimes and winpthread are linked in, so the programs and
 # Velquin.dll need no mingw DLL beside them on the operator's machine.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
