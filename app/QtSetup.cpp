@@ -3,20 +3,21 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 
-bool InstallQtRussianTranslation(QCoreApplication& application) {
+QTranslator* InstallQtRussianTranslation(QCoreApplication& application) {
     const QString folders[] = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                QCoreApplication::applicationDirPath() + "/translations"};
     for (const QString& folder : folders) {
         auto* translator = new QTranslator(&application);
         if (translator->load(QStringLiteral("qtbase_ru"), folder)) {
             QCoreApplication::installTranslator(translator);
-            return true;
+            return translator;
         }
         delete translator;
     }
-    return false;
+    return nullptr;
 }
 
 TPrivateQtSettings::TPrivateQtSettings() {
@@ -24,4 +25,10 @@ TPrivateQtSettings::TPrivateQtSettings() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
     }
+}
+
+TPrivateQtSettings::~TPrivateQtSettings() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }

@@ -3,12 +3,13 @@
 #include <QTemporaryDir>
 
 class QCoreApplication;
+class QTranslator;
 
 // Qt's own texts (the file dialogs' buttons, Yes and No) in Russian, as the
 // window's own are: Qt's translation from its translations folder, or from a
-// "translations" folder beside the program. False when none is found; Qt's
-// texts then stay English.
-bool InstallQtRussianTranslation(QCoreApplication& application);
+// "translations" folder beside the program. The translator, owned by the
+// application, or null when none is found; Qt's texts then stay English.
+QTranslator* InstallQtRussianTranslation(QCoreApplication& application);
 
 // Qt keeps per-user settings of its own behind the program's back: the file
 // dialogs write their history and last folder into "QtProject.conf" of the
@@ -17,6 +18,10 @@ bool InstallQtRussianTranslation(QCoreApplication& application);
 class TPrivateQtSettings {
 public:
     TPrivateQtSettings();
+    // Qt's settings go back to the user's config folder.
+    ~TPrivateQtSettings();
+    TPrivateQtSettings(const TPrivateQtSettings&) = delete;
+    TPrivateQtSettings& operator=(const TPrivateQtSettings&) = delete;
 
 private:
     QTemporaryDir folder_;

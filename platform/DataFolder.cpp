@@ -55,8 +55,10 @@ FolderLookup BackupsFolder() {
 }
 
 std::string MakeOwnFolder(const fs::path& folder) {
-    fs::path made;
-    for (const fs::path& part : folder) {
+    // From the root ("/", or "C:\" with its drive): a drive alone is no
+    // folder to make.
+    fs::path made = folder.root_path();
+    for (const fs::path& part : folder.relative_path()) {
         made /= part;
         std::error_code error;
         if (fs::is_directory(made, error)) {

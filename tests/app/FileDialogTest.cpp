@@ -27,6 +27,8 @@ QString run(FileDialog::Kind kind, QWidget* parent, const QString& title, const 
 
 class FileDialogTest : public testing::Test {
 protected:
+    // Whatever test ran before in this program, the real dialog is wanted.
+    void SetUp() override { FileDialog::setTestMode(false); }
     void TearDown() override { FileDialog::setTestMode(false); }
 };
 

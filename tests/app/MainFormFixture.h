@@ -48,6 +48,9 @@ protected:
         // that did not go where it meant to.
         EXPECT_EQ(MessageBox::pendingAnswers(), 0) << "a queued box answer was never used";
         EXPECT_EQ(FileDialog::pendingFileNames(), 0) << "a queued file name was never used";
+        // The next test of this program may want the real boxes and dialogs.
+        MessageBox::setTestMode(false);
+        FileDialog::setTestMode(false);
     }
 
     // Creates the window and shows it, as the program's start does.

@@ -8,7 +8,10 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
+
+#include <memory>
 
 #include <cstdlib>
 
@@ -82,8 +85,14 @@ TEST_F(MainFormTest, TheProgressWindowIsPaintedBeforeTheFirstPause) {
 }
 
 TEST(QtSetupTest, QtsOwnTextsReadInRussian) {
-    ASSERT_TRUE(InstallQtRussianTranslation(*QCoreApplication::instance()))
-        << "qtbase_ru.qm missing: install qt6-translations-l10n";
+    QTranslator* russian = InstallQtRussianTranslation(*QCoreApplication::instance());
+    ASSERT_NE(russian, nullptr) << "qtbase_ru.qm missing: install qt6-translations-l10n";
+    // Taken out again at the end: the other tests of this program read English.
+    const std::unique_ptr<QTranslator> removed(russian);
+    struct Remove {
+        QTranslator* t;
+        ~Remove() { QCoreApplication::removeTranslator(t); }
+    } remove{russian};
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Да");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Нет");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
