@@ -28,7 +28,9 @@ public:
                           const QModelIndex& index) const override {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        line->setInputMask(editor_->EditMask(index.row()));
+        if (!index.data().toString().isEmpty()) {
+            line->setInputMask(editor_->EditMask(index.row()));
+        }
         line->setProperty("row", index.row());
         connect(line, &QLineEdit::textEdited, this,
                 [this, line] { emit const_cast<TValueDelegate*>(this)->commitData(line); });
@@ -121,7 +123,18 @@ QString TParameterEditor::Key(int row) const {
 }
 
 void TParameterEditor::SetValue(int row, const QString& text) {
+    // An empty value shows nothing: a mask's literals (the separator) would
+    // otherwise stand alone in the cell before any record is shown.
+    if (QLineEdit* line = ValueEditor(row)) {
+        const QString mask = text.isEmpty() ? QString() : masks_[row];
+        if (line->inputMask() != mask) {
+            line->setInputMask(mask);
+        }
+    }
     item(row, 1)->setText(text);
+    if (QLineEdit* line = ValueEditor(row); line != nullptr && line->text() != text) {
+        line->setText(text);
+    }
 }
 
 QString TParameterEditor::Value(int row) const {
@@ -134,10 +147,7 @@ int TParameterEditor::ClientWidth() const {
 
 void TParameterEditor::SetEditMask(int row, const QString& qtInputMask) {
     masks_[row] = qtInputMask;
-    if (QLineEdit* line = ValueEditor(row)) {
-        line->setInputMask(qtInputMask);
-        line->setText(Value(row));
-    }
+    SetValue(row, Value(row));
 }
 
 QString TParameterEditor::EditMask(int row) const {

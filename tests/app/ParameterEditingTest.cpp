@@ -92,7 +92,14 @@ TEST_F(MainFormTest, MasksFollowTheDecimalSeparator) {
     EXPECT_EQ(w.EMATPage.Editor->EditMask(1), "09");
     EXPECT_EQ(w.MaterialPage.Editor->EditMask(0), "0999");
     EXPECT_EQ(w.MaterialPage.Editor->EditMask(1), "0\\,9999");
+    // Before any record is shown the cells are empty, the separator included.
+    for (int row : {0, 1}) {
+        EXPECT_EQ(w.MaterialPage.Editor->ValueEditor(row)->displayText(), "") << row;
+        EXPECT_EQ(w.EMATPage.Editor->ValueEditor(row)->displayText(), "") << row;
+    }
+    trigger(w.MaterialPage.ReceiveAction);
     EXPECT_EQ(w.MaterialPage.Editor->ValueEditor(1)->inputMask(), "0\\,9999");
+    EXPECT_EQ(w.MaterialPage.Editor->ValueEditor(1)->displayText(), "0,2330");
 }
 
 TEST_F(MainFormTest, AnAcceptedVelocityConvertsThePartnerOnlyWhenItChanged) {
