@@ -41,11 +41,7 @@ int runEmatcfg(const std::vector<std::string>& arguments) {
 // The command line as the system holds it, in UTF-16: the narrow one would be
 // in the ANSI code page, where a name outside it has already become '?'.
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(platform::Utf8FromWide(argv[i]));
-    }
-    return runEmatcfg(arguments);
+    return runEmatcfg(platform::Utf8Arguments(argc, argv));
 }
 #else
 int main(int argc, char** argv) {

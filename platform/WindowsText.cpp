@@ -27,6 +27,14 @@ std::string Utf8FromWide(std::wstring_view wide) {
     return utf8;
 }
 
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(Utf8FromWide(argv[i]));
+    }
+    return arguments;
+}
+
 std::string WindowsErrorMessage(unsigned long code) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(

@@ -35,11 +35,7 @@ int runTool(const std::vector<std::string>& arguments) {
 #ifdef _WIN32
 // The command line in UTF-16, as ematcfg takes it.
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(platform::Utf8FromWide(argv[i]));
-    }
-    return runTool(arguments);
+    return runTool(platform::Utf8Arguments(argc, argv));
 }
 #else
 int main(int argc, char** argv) {
