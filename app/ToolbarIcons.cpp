@@ -1,35 +1,20 @@
 #include "app/ToolbarIcons.h"
 
-#include <QtGlobal>
-
 #include <stdexcept>
 #include <string>
 
-// Q_INIT_RESOURCE must stand outside any namespace.
-static void registerIcons() {
-    Q_INIT_RESOURCE(icons);
-}
-
-// The linker leaves the pictures' registration out of a static library
-// unless something calls it.
-static void ensureRegistered() {
-    static const bool registered = (registerIcons(), true);
-    (void)registered;
-}
-
 QString ToolbarPicturePath(TToolbarPicture picture) {
-    ensureRegistered();
     switch (picture) {
     case TToolbarPicture::Send:
-        return QStringLiteral(":/icons/send.svg");
+        return QStringLiteral(":/icons/send.png");
     case TToolbarPicture::Receive:
-        return QStringLiteral(":/icons/receive.svg");
+        return QStringLiteral(":/icons/receive.png");
     case TToolbarPicture::Open:
-        return QStringLiteral(":/icons/open.svg");
+        return QStringLiteral(":/icons/open.png");
     case TToolbarPicture::Save:
-        return QStringLiteral(":/icons/save.svg");
+        return QStringLiteral(":/icons/save.png");
     case TToolbarPicture::Compare:
-        return QStringLiteral(":/icons/compare.svg");
+        return QStringLiteral(":/icons/compare.png");
     }
     throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
                                 ": no toolbar picture " +
@@ -37,5 +22,14 @@ QString ToolbarPicturePath(TToolbarPicture picture) {
 }
 
 QIcon ToolbarIcon(TToolbarPicture picture) {
-    return QIcon(ToolbarPicturePath(picture));
+    // Both drawings go in: QIcon would look for the doubled one only when the
+    // screen is scaled at the moment the icon is made, not when the window
+    // moves to a scaled screen later.
+    const QString path = ToolbarPicturePath(picture);
+    QString doubled = path;
+    doubled.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+    QIcon icon;
+    icon.addFile(path, QSize(ToolbarPictureWidth, ToolbarPictureHeight));
+    icon.addFile(doubled, QSize(2 * ToolbarPictureWidth, 2 * ToolbarPictureHeight));
+    return icon;
 }

@@ -7,11 +7,11 @@
 // compare's comes after the four of the original tool.
 enum class TToolbarPicture { Send = 0, Receive = 1, Open = 2, Save = 3, Compare = 4 };
 
-// The picture's resource path, ":/icons/send.svg" and so on.
+// The picture's resource path, ":/icons/send.png" and so on; a drawing at
+// twice the size, "send@2x.png", stands beside each for screens scaled to 200 %.
 QString ToolbarPicturePath(TToolbarPicture picture);
 
-// The picture as an icon. Use this rather than the bare path: it makes sure
-// the pictures linked in from this static library are registered first.
+// The picture as an icon.
 QIcon ToolbarIcon(TToolbarPicture picture);
 
 // The size every picture is drawn at.

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -21,9 +20,12 @@ TEST_P(ToolbarPictureTest, PicturesRenderAtTheirSize) {
     const QString& path = GetParam().path;
     EXPECT_EQ(ToolbarPicturePath(picture), path);
 
-    QSvgRenderer renderer(path);
-    ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.defaultSize(), QSize(53, 52));
+    // Drawn at build time at the picture's size, and at twice it for
+    // screens scaled to 200 %.
+    EXPECT_EQ(QImage(path).size(), QSize(53, 52));
+    QString doubled = path;
+    doubled.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+    EXPECT_EQ(QImage(doubled).size(), QSize(106, 104));
 
     const QIcon icon = ToolbarIcon(picture);
     ASSERT_FALSE(icon.isNull());
@@ -49,17 +51,31 @@ TEST_P(ToolbarPictureTest, PicturesRenderAtTheirSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ToolbarPictureTest,
-    testing::Values(PictureRow{"0 send", TToolbarPicture::Send, ":/icons/send.svg"},
-                    PictureRow{"1 receive", TToolbarPicture::Receive, ":/icons/receive.svg"},
-                    PictureRow{"2 open", TToolbarPicture::Open, ":/icons/open.svg"},
-                    PictureRow{"3 save", TToolbarPicture::Save, ":/icons/save.svg"},
-                    PictureRow{"4 compare", TToolbarPicture::Compare, ":/icons/compare.svg"}),
+    testing::Values(PictureRow{"0 send", TToolbarPicture::Send, ":/icons/send.png"},
+                    PictureRow{"1 receive", TToolbarPicture::Receive, ":/icons/receive.png"},
+                    PictureRow{"2 open", TToolbarPicture::Open, ":/icons/open.png"},
+                    PictureRow{"3 save", TToolbarPicture::Save, ":/icons/save.png"},
+                    PictureRow{"4 compare", TToolbarPicture::Compare, ":/icons/compare.png"}),
     RowName());
 
 TEST(ToolbarIconsTest, SendAndReceiveDiffer) {
     const QImage send = ToolbarIcon(TToolbarPicture::Send).pixmap(QSize(53, 52)).toImage();
     const QImage receive = ToolbarIcon(TToolbarPicture::Receive).pixmap(QSize(53, 52)).toImage();
     EXPECT_NE(send, receive);
+}
+
+} // namespace
+
+namespace {
+
+// On a screen scaled to 200 % the icon takes the doubled drawing, not the
+// small one blown up.
+TEST(ToolbarIconsTest, ScaledScreensGetTheDoubledDrawing) {
+    const QPixmap pixmap = ToolbarIcon(TToolbarPicture::Open).pixmap(QSize(53, 52), 2.0);
+    EXPECT_EQ(pixmap.size(), QSize(106, 104));
+    EXPECT_EQ(
+        pixmap.toImage(),
+        QImage(QStringLiteral(":/icons/open@2x.png")).convertToFormat(pixmap.toImage().format()));
 }
 
 } // namespace
