@@ -1,12 +1,14 @@
 #include "app/NativeDeviceChanges.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
-TNativeDeviceChanges::TNativeDeviceChanges(QObject* parent) : TDeviceChangeSource(parent) {
+TNativeDeviceChanges::TNativeDeviceChanges(QWidget* window, QObject* parent)
+    : TDeviceChangeSource(parent), window_(window) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -20,7 +22,8 @@ bool TNativeDeviceChanges::nativeEventFilter(const QByteArray& eventType, void* 
 #ifdef Q_OS_WIN
     if (eventType == "windows_generic_MSG") {
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_DEVICECHANGE) {
+        if (msg->message == WM_DEVICECHANGE && window_ != nullptr &&
+            msg->hwnd == reinterpret_cast<HWND>(window_->internalWinId())) {
             emit changed(static_cast<std::uint16_t>(LOWORD(msg->wParam)));
         }
     }

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
     TSimulatorDeviceChanges simulator;
     TUdevDeviceChanges udev;
-    TNativeDeviceChanges native;
+    TNativeDeviceChanges native(&form);
     for (TDeviceChangeSource* source :
          std::initializer_list<TDeviceChangeSource*>{&simulator, &udev, &native}) {
         QObject::connect(source, &TDeviceChangeSource::changed, &form,

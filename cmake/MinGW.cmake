@@ -30,11 +30,9 @@ if(EMAT_QT_PREFIX)
   list(APPEND CMAKE_FIND_ROOT_PATH ${EMAT_QT_PREFIX})
 endif()
 
-# The C and C++ runtimes and winpthread are linked in, so the programs and
-# Velquin.dll need no mingw DLL beside them on the operator's machine.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+# The C and C++ runtimes and winpthread are linked into ematcfg.exe, the
+# simulator and Velquin.dll (the top CMakeLists.txt), so they need no mingw DLL
+# beside them; the window shares the runtime DLLs Qt's DLLs come with.
 
 # Test programs and gtest discovery run under Wine on this machine, with the
 # loader of the program's own width (Debian keeps both in /usr/lib/wine; the

@@ -7,7 +7,13 @@
 #include <cstring>
 #include <filesystem>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <set>
+#include <string>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <dbt.h>
+#else
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -48,9 +54,42 @@ DeviceChangeListener::~DeviceChangeListener() = default;
 std::vector<DeviceChange> DeviceChangeListener::ReadPending() {
     return {};
 }
+
+namespace {
+
+struct Broadcast {
+    std::set<DWORD> reached; // processes whose windows took the message
+};
+
+BOOL CALLBACK tellWindow(HWND window, LPARAM context) {
+    auto& broadcast = *reinterpret_cast<Broadcast*>(context);
+    DWORD_PTR answer = 0;
+    // A window that hangs is passed over after a while rather than waited for.
+    if (SendMessageTimeoutW(window, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0,
+                            SMTO_ABORTIFHUNG | SMTO_NORMAL, 2000, &answer) != 0) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId()) {
+            broadcast.reached.insert(process);
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+// When a device is plugged in or out, Windows sends every top-level window
+// WM_DEVICECHANGE with DBT_DEVNODES_CHANGED; the arrival and removal codes
+// carry a structure only the system can hand to other processes, and go only
+// to windows registered for that device's class. The simulated gauge is
+// plugged in and out the same way, whichever of the two `event` is.
 DeviceChangeSent SendDeviceChange(DeviceChange, const std::string&) {
-    return {0, "sending device-change events is not available on Windows: the window system "
-               "sends them when a device is plugged in or out"};
+    Broadcast broadcast;
+    if (EnumWindows(tellWindow, reinterpret_cast<LPARAM>(&broadcast)) == 0) {
+        return {0, "the top-level windows cannot be listed (error " +
+                       std::to_string(GetLastError()) + ")"};
+    }
+    return {static_cast<int>(broadcast.reached.size()), {}};
 }
 
 #else

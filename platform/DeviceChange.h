@@ -49,7 +49,9 @@ struct DeviceChangeSent {
 };
 
 // Sends `event` to every listener in `folder`. Sockets left behind by
-// listeners that ended are removed.
+// listeners that ended are removed. On Windows it tells every top-level
+// window, as the system does when a device comes or goes, and counts the
+// programs whose windows answered.
 DeviceChangeSent SendDeviceChange(DeviceChange event,
                                   const std::string& folder = DeviceChangeFolder());
 

@@ -8,6 +8,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#ifdef EMAT_TEST_FONT_DIR
+    // On Windows the offscreen platform reads fonts from a folder of font
+    // files only: the build machine's DejaVu, seen through Wine.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", EMAT_TEST_FONT_DIR);
+    }
+#endif
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,26 +4,108 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// After windows.h, which it needs.
+#include <dbt.h>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 // On Windows the window system delivers device changes to the main window;
-// nothing of ours listens or sends, and both say so.
-TEST(DeviceChangeWindowsTest, TheListenerStaysClosedAndSendingIsNotAvailable) {
+// nothing of ours listens.
+TEST(DeviceChangeWindowsTest, TheListenerStaysClosed) {
     testsupport::TemporaryFolder folder;
     platform::DeviceChangeListener listener(folder.path().string());
     EXPECT_FALSE(listener.ok());
     EXPECT_NE(listener.error().find("window system"), std::string::npos) << listener.error();
     EXPECT_TRUE(listener.ReadPending().empty());
+}
 
-    for (const auto event :
-         {platform::DeviceChange::Arrival, platform::DeviceChange::RemoveComplete,
-          platform::DeviceChange::NodesChanged}) {
-        const platform::DeviceChangeSent sent =
-            platform::SendDeviceChange(event, folder.path().string());
-        EXPECT_EQ(sent.reached, 0);
-        EXPECT_NE(sent.error.find("not available on Windows"), std::string::npos) << sent.error;
+// A top-level window of its own thread, as a program's main window is, that
+// writes down every WM_DEVICECHANGE it is sent.
+class RecordingWindow {
+public:
+    RecordingWindow() {
+        thread_ = std::thread([this] { run(); });
+        while (state_ == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~RecordingWindow() {
+        if (window_ != nullptr) {
+            PostMessageW(window_, WM_CLOSE, 0, 0);
+        }
+        thread_.join();
+    }
+    bool ok() const { return window_ != nullptr; }
+    std::vector<std::pair<WPARAM, LPARAM>> received() {
+        std::vector<std::pair<WPARAM, LPARAM>> copy;
+        SendMessageW(window_, WM_NULL, 0, 0); // what was sent before has been handled
+        copy = received_;
+        return copy;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+        auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_DEVICECHANGE && self != nullptr) {
+            self->received_.emplace_back(w, l);
+            return TRUE;
+        }
+        if (message == WM_DESTROY) {
+            PostQuitMessage(0);
+        }
+        return DefWindowProcW(window, message, w, l);
+    }
+    void run() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"EmatDeviceChangeTestWindow";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"device changes",
+                                  WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+        if (window_ != nullptr) {
+            SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        }
+        state_ = 1;
+        MSG message;
+        while (window_ != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&message);
+        }
+    }
+
+    std::thread thread_;
+    std::atomic<int> state_{0};
+    HWND window_ = nullptr;
+    std::vector<std::pair<WPARAM, LPARAM>> received_;
+};
+
+// Plugging the simulated gauge in or out reaches every top-level window as a
+// real device does: DBT_DEVNODES_CHANGED, with nothing in LParam. The window
+// of the sending program itself is not counted among those told.
+TEST(DeviceChangeWindowsTest, EveryTopLevelWindowIsToldTheNodesChanged) {
+    RecordingWindow window;
+    if (!window.ok()) {
+        GTEST_SKIP() << "no window can be made here (Wine without a display)";
+    }
+    for (const auto event : {platform::DeviceChange::Arrival,
+                             platform::DeviceChange::RemoveComplete}) {
+        const platform::DeviceChangeSent sent = platform::SendDeviceChange(event);
+        EXPECT_TRUE(sent.error.empty()) << sent.error;
+        EXPECT_GE(sent.reached, 0);
+    }
+    const auto received = window.received();
+    ASSERT_EQ(received.size(), 2u);
+    for (const auto& [w, l] : received) {
+        EXPECT_EQ(w, static_cast<WPARAM>(DBT_DEVNODES_CHANGED));
+        EXPECT_EQ(l, 0);
     }
 }
 

@@ -88,15 +88,16 @@ TEST_F(ControlToolTest, StatusShowsTheSettingsAndResetRestoresTheFactoryOnes) {
 }
 
 #ifdef _WIN32
-// The window system tells programs of devices on Windows: the state changes
-// and the tool says why nobody was told.
-TEST_F(ControlToolTest, AttachAndDetachChangeTheStateAndTellNobody) {
+// On Windows the tool tells the top-level windows as the system does when a
+// device comes or goes; this program has none, so nobody may answer, and that
+// is no warning.
+TEST_F(ControlToolTest, AttachAndDetachChangeTheStateAndTellTheWindows) {
     const auto detached = Tool({"detach"});
     EXPECT_EQ(detached.exitCode, 0);
-    EXPECT_EQ(detached.out, "detached; no program told\n");
-    EXPECT_NE(detached.err.find("not available on Windows"), std::string::npos) << detached.err;
+    EXPECT_EQ(detached.out.rfind("detached; told ", 0), 0u) << detached.out;
+    EXPECT_EQ(detached.err, "");
     EXPECT_NE(ToolOk({"status"}).find("attached: no\n"), std::string::npos);
-    EXPECT_EQ(ToolOk({"attach"}).find("attached; no program told\n"), 0u);
+    EXPECT_EQ(ToolOk({"attach"}).rfind("attached; told ", 0), 0u);
     EXPECT_NE(ToolOk({"status"}).find("attached: yes\n"), std::string::npos);
 }
 
