@@ -53,7 +53,8 @@ TEST(NativeDeviceChangesTest, OnlyTheMainWindowsDeviceChangeIsAnEvent) {
         {"another window's", "windows_generic_MSG", message(other, WM_DEVICECHANGE, 0x0007)},
         {"another message", "windows_generic_MSG", message(*window, WM_PAINT, 0x0007)},
         {"the dispatcher's", "windows_dispatcher_MSG", message(*window, WM_DEVICECHANGE, 0x0007)},
-        {"the main window's again", "windows_generic_MSG", message(*window, WM_DEVICECHANGE, 0x0007)},
+        {"the main window's again", "windows_generic_MSG",
+         message(*window, WM_DEVICECHANGE, 0x0007)},
     };
     for (const Case& c : cases) {
         MSG msg = c.msg;

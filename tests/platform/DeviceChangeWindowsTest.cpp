@@ -68,9 +68,9 @@ private:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"EmatDeviceChangeTestWindow";
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"device changes",
-                                  WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
+        window_ =
+            CreateWindowExW(0, windowClass.lpszClassName, L"device changes", WS_OVERLAPPEDWINDOW, 0,
+                            0, 50, 50, nullptr, nullptr, windowClass.hInstance, nullptr);
         if (window_ != nullptr) {
             SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         }
@@ -95,8 +95,8 @@ TEST(DeviceChangeWindowsTest, EveryTopLevelWindowIsToldTheNodesChanged) {
     if (!window.ok()) {
         GTEST_SKIP() << "no window can be made here (Wine without a display)";
     }
-    for (const auto event : {platform::DeviceChange::Arrival,
-                             platform::DeviceChange::RemoveComplete}) {
+    for (const auto event :
+         {platform::DeviceChange::Arrival, platform::DeviceChange::RemoveComplete}) {
         const platform::DeviceChangeSent sent = platform::SendDeviceChange(event);
         EXPECT_TRUE(sent.error.empty()) << sent.error;
         EXPECT_GE(sent.reached, 0);
