@@ -99,6 +99,9 @@ TEST(QtSetupTest, QtsOwnTextsReadInRussian) {
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Открыть");
 }
 
+// Qt's file dialogs keep their history in a settings file of Qt's. On
+// Windows that is the registry, where Windows' own dialogs keep theirs too.
+#ifndef Q_OS_WIN
 TEST(QtSetupTest, QtsOwnSettingsStayOutOfTheUsersConfigFolder) {
     const QString config = QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"));
     ASSERT_FALSE(config.isEmpty());
@@ -115,5 +118,6 @@ TEST(QtSetupTest, QtsOwnSettingsStayOutOfTheUsersConfigFolder) {
     EXPECT_FALSE(QFile::exists(written)) << "removed with the run";
     EXPECT_FALSE(QFile::exists(config + "/QtProject.conf"));
 }
+#endif
 
 } // namespace

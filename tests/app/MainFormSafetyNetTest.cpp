@@ -1,6 +1,7 @@
 // The operator's safety net in the window: the compare with the gauge, the
 // backup before a send, the question before closing over unsent work.
 #include "app/ParameterEditor.h"
+#include "platform/DataFolder.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QStatusBar>
@@ -34,9 +35,7 @@ protected:
         trigger(w.MaterialPage.SaveAction);
         return file("changed.mcf");
     }
-    static fs::path backups() {
-        return fs::path(std::getenv("XDG_DATA_HOME")) / "emat-manager" / "backups";
-    }
+    static fs::path backups() { return platform::BackupsFolder().folder; }
     std::vector<std::string> writes() const {
         std::vector<std::string> found;
         for (const std::string& line : gauge->Trace()) {
@@ -213,7 +212,12 @@ TEST_F(SafetyNetTest, SavingOverALinkToNothingAsksFirst) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.EMATPage.ReceiveAction);
     const fs::path link = file("probes.ecf");
-    fs::create_symlink(file("nowhere.ecf"), link);
+    std::error_code refused;
+    fs::create_symlink(file("nowhere.ecf"), link, refused);
+    if (refused) {
+        // Windows lets only administrators and developer mode make them.
+        GTEST_SKIP() << "no symbolic link can be made here: " << refused.message();
+    }
     FileDialog::setNextFileName(q(link));
     trigger(w.EMATPage.SaveAction); // answered No
     const auto shown = MessageBox::takeShown();
