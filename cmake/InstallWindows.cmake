@@ -15,6 +15,7 @@ if(TARGET emat-manager)
   install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
   install(FILES ${translation} DESTINATION translations)
+  install(FILES packaging/windows/qt.conf DESTINATION .)
 endif()
 install(TARGETS Velquin velquin-sim RUNTIME DESTINATION simulator)
 

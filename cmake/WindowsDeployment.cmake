@@ -7,6 +7,9 @@ include_guard(GLOBAL)
 #   window share, platforms\qwindows.dll, styles\qwindowsvistastyle.dll and
 #   translations\qtbase_ru.qm (Qt's own texts in Russian, from the host's
 #   qt6-translations-l10n: .qm files are the same on every platform).
+# A qt.conf beside the program makes the program's own folder Qt's prefix:
+# otherwise Qt would take the folder above the DLLs as its prefix and look for
+# plugins in its "plugins" folder, wherever the program was unpacked.
 # The test programs take the offscreen platform instead of qwindows.
 
 # The mingw runtime DLLs of this compiler that Qt and the window link to.
@@ -59,5 +62,7 @@ function(emat_deploy_qt target platform)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${folder}/styles
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${translation} ${folder}/translations
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/windows/qt.conf
+            ${folder}
     VERBATIM)
 endfunction()
