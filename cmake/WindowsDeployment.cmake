@@ -44,7 +44,11 @@ endfunction()
 
 # Copies what `target` needs to start into its output folder after each build:
 # the DLLs beside it and the plugins of `platform` (windows or offscreen).
+# Further Qt modules it links (Qt6::Test) may follow.
 function(emat_deploy_qt target platform)
+  set(modules Qt6::Core Qt6::Gui Qt6::Widgets ${ARGN})
+  list(TRANSFORM modules PREPEND "$<TARGET_FILE:")
+  list(TRANSFORM modules APPEND ">")
   if(platform STREQUAL "windows")
     set(platform_plugin Qt6::QWindowsIntegrationPlugin)
   else()
@@ -55,9 +59,7 @@ function(emat_deploy_qt target platform)
   set(folder $<TARGET_FILE_DIR:${target}>)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/platforms ${folder}/styles ${folder}/translations
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-            ${runtime} ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${modules} ${runtime} ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${platform_plugin}> ${folder}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${folder}/styles

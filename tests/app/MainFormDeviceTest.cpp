@@ -76,6 +76,10 @@ TEST_F(MainFormTest, ARemovalKeepsTheTablesAndSelections) {
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "STEEL     ");
 }
 
+// On Windows the simulator's attach reaches the window as WM_DEVICECHANGE,
+// which needs a real window: NativeDeviceChangesTest, DeviceChangeWindowsTest
+// and the program's own run under Wine (scripts/test-windows) check that way.
+#ifndef Q_OS_WIN
 TEST_F(MainFormTest, TheSimulatorsAttachAndDetachReachTheWindow) {
     gauge->Sim("detach");
     TProbeMaterialDataBaseForm& w = start();
@@ -89,6 +93,7 @@ TEST_F(MainFormTest, TheSimulatorsAttachAndDetachReachTheWindow) {
     }
     EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
 }
+#endif
 
 TEST_F(MainFormTest, UdevActionsMapToArrivalAndRemoval) {
     EXPECT_EQ(TUdevDeviceChanges::EventCodeOfAction("add"), arrival);
