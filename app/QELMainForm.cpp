@@ -3,6 +3,7 @@
 #include "app/ConfigTableModel.h"
 #include "app/EditStringParameterWithForbiddenUnit.h"
 #include "app/FileDialog.h"
+#include "app/FileNames.h"
 #include "app/MessageBox.h"
 #include "app/ParameterEditor.h"
 #include "app/SelectorGrid.h"
@@ -269,12 +270,12 @@ template <typename Table> void TProbeMaterialDataBaseForm::save() {
         return;
     }
     // A name taken counts, a link to nothing included: saving creates its target.
-    if (platform::NameTaken(QFile::encodeName(path).toStdString()) &&
+    if (platform::NameTaken(SessionFileName(path)) &&
         MessageBox::Question(this, Text(ProgramTitle), Text(OverwriteQuestion)) !=
             MessageBox::Yes) {
         return;
     }
-    session_->Save<Table>(QFile::encodeName(path).toStdString());
+    session_->Save<Table>(SessionFileName(path));
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::open() {
@@ -285,7 +286,7 @@ template <typename Table> void TProbeMaterialDataBaseForm::open() {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }
-    const TOutcome outcome = session_->Load<Table>(QFile::encodeName(path).toStdString());
+    const TOutcome outcome = session_->Load<Table>(SessionFileName(path));
     selectedRow<Table>() = 0;
     if (outcome) {
         fillGrid<Table>();

@@ -2,6 +2,9 @@
 #include "files/ConfigFiles.h"
 #include "tests/app/MainFormFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +29,27 @@ std::string ematFileWithFifthNamed(const std::string& name) {
     TEMATConfigs table;
     table[4].Name = name;
     return EMATConfigsFileText(table, {2, 3, 4});
+}
+
+// A name outside the system's 8-bit code page (Cyrillic and Greek together,
+// an emoji) is saved and opened under exactly that name.
+TEST_F(MainFormTest, SaveAndOpenKeepANameNoCodePageHolds) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    const QString folder = QString::fromStdWString(file("").wstring());
+    const QString name =
+        QDir(folder).filePath(QString::fromUtf8("таблица αβ \xF0\x9F\x98\x80.mcf"));
+    FileDialog::setNextFileName(name);
+    trigger(w.MaterialPage.SaveAction);
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_TRUE(QFile::exists(name));
+    EXPECT_EQ(QDir(folder).entryList({"*.mcf"}), QStringList{QFileInfo(name).fileName()});
+
+    session().MaterialConfigs[3].Name = "CHANGED   ";
+    FileDialog::setNextFileName(name);
+    trigger(w.MaterialPage.OpenAction);
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(4, 1), "BRASS     ");
 }
 
 TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWithoutAGauge) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <string>
+
+// A file name from the dialogs as the layers below take it. On Windows they
+// take UTF-8 and speak UTF-16 to the system, so every name works, also one
+// the ANSI code page cannot hold; elsewhere a name is the bytes the file
+// system holds, in the locale's encoding.
+inline std::string SessionFileName(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
