@@ -34,3 +34,7 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright
 install(FILES /usr/share/doc/mingw-w64-common/copyright
         DESTINATION licences RENAME mingw-w64-copyright.txt)
 install(DIRECTORY packaging/qt-windows/ DESTINATION licences/qt-patches FILES_MATCHING PATTERN "*.patch")
+# Which Debian source package Qt was built from, and how (scripts/build-qt-windows).
+if(EXISTS "${EMAT_QT_PREFIX}/.emat-qt-complete")
+  install(FILES ${EMAT_QT_PREFIX}/.emat-qt-complete DESTINATION licences RENAME Qt-build.txt)
+endif()

@@ -5,7 +5,12 @@
 ; STAGE is the folder `cmake --install` filled; FILES and UNFILES list what it
 ; holds, so the uninstaller removes exactly what was installed and nothing the
 ; operator put beside it (the gauge's Velquin.dll, their tables).
-Unicode true
+; The installer itself is a program of the package's width.
+!if "${ARCH}" == "x64"
+  Target amd64-unicode
+!else
+  Target x86-unicode
+!endif
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "x64.nsh"
