@@ -6,6 +6,7 @@
 #include "platform/SaveSignals.h"
 #include "platform/SaveSteps.h"
 #include "platform/SaveTemporaryFile.h"
+#include "platform/WriteAll.h"
 #include "platform/WriteInPlace.h"
 
 #include <cerrno>
@@ -125,7 +126,7 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
         return SafeWriteResult{false,
                                failed("the temporary file's permissions cannot be set", errno)};
     }
-    if (!writeAll(temporary.fd(), bytes, calls.write)) {
+    if (!WriteAll(temporary.fd(), bytes, calls.write)) {
         return SafeWriteResult{false, failed("writing failed", errno)};
     }
     if (syncFile(temporary.fd(), calls) != 0) {

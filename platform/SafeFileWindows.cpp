@@ -8,6 +8,7 @@
 
 #include "platform/SafeFileWindowsParts.h"
 #include "platform/WindowsText.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <cstring>
@@ -202,7 +203,7 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         }
         return {false, Failed("no temporary file can be made beside it", temporary.error())};
     }
-    if (!windows_save::WriteAll(temporary.fd(), bytes, calls.write)) {
+    if (!WriteAll(temporary.fd(), bytes, calls.write, windows_save::StopRequested)) {
         if (errno == EINTR && windows_save::StopRequested()) {
             return {false, windows_save::StoppedText};
         }

@@ -2,6 +2,7 @@
 #include "platform/SafeFileWindowsParts.h"
 
 #include "platform/WindowsText.h"
+#include "platform/WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
@@ -78,29 +79,6 @@ bool StopRequested() {
     return stopRequested;
 }
 
-bool WriteAll(int fd, std::string_view bytes, const WriteFunction& write) {
-    while (!bytes.empty()) {
-        if (stopRequested) {
-            errno = EINTR;
-            return false;
-        }
-        const std::size_t size = bytes.size() < (1u << 20) ? bytes.size() : (1u << 20);
-        const ssize_t written = write ? write(fd, bytes.data(), size)
-                                      : ::_write(fd, bytes.data(), static_cast<unsigned>(size));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::string Failed(const std::string& what, DWORD error) {
     return what + ": " + WindowsErrorMessage(error);
 }
@@ -150,7 +128,8 @@ SafeWriteResult WriteInPlace(const std::wstring& target, const BY_HANDLE_FILE_IN
     }
 
     std::string error;
-    if (::_lseeki64(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes, calls.write)) {
+    if (::_lseeki64(fd, 0, SEEK_SET) != 0 ||
+        !platform::WriteAll(fd, bytes, calls.write, StopRequested)) {
         error = errno == EINTR && stopRequested
                     ? std::string(StoppedText)
                     : "writing failed: " + std::string(std::strerror(errno));

@@ -31,11 +31,6 @@ bool StopRequested();
 // The words a save stopped that way ends with.
 inline constexpr const char* StoppedText = "the program is being stopped";
 
-// Writes all of `bytes` to `fd`, in pieces, through `write` when given;
-// false with errno set when a write fails, with errno EINTR when a stop was
-// asked for.
-bool WriteAll(int fd, std::string_view bytes, const WriteFunction& write);
-
 // "what: the system's text for error".
 std::string Failed(const std::string& what, DWORD error);
 

@@ -11,10 +11,6 @@ namespace platform::save {
 // "what: the system's reason".
 std::string failed(const std::string& what, int error);
 
-// Writes all of `bytes` through `write` (::write when empty), again after an
-// interruption or a short write; false with errno set when it cannot.
-[[nodiscard]] bool writeAll(int fd, std::string_view bytes, const WriteFunction& write);
-
 // Flushes the file to the disk through the stand-in, or ::fsync.
 int syncFile(int fd, const FileCalls& calls);
 

@@ -2,6 +2,7 @@
 
 #include "platform/SaveSignals.h"
 #include "platform/SaveSteps.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -59,7 +60,7 @@ SafeWriteResult writeInPlace(const std::string& target, const struct stat& expec
         inProgress.what = putBackOld;
     }
     std::string error;
-    if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, bytes, calls.write)) {
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !platform::WriteAll(fd, bytes, calls.write)) {
         error = failed("writing failed", errno);
     } else if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
         error = failed("writing failed", errno);
