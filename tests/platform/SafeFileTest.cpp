@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "support/AsUnprivileged.h"
+#include "support/FolderEntries.h"
 #include "support/RunProcess.h"
 #include "support/TemporaryFolder.h"
 
@@ -67,14 +68,7 @@ platform::WriteFunction failingAfter(std::size_t limit) {
 
 class SafeFileTest : public testing::Test {
 protected:
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return testsupport::EntryNames(folder_); }
 
     testsupport::TemporaryFolder temporary_;
     const fs::path folder_ = temporary_.path();

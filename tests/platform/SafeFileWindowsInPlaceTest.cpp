@@ -2,6 +2,7 @@
 // when the console stops the program half way.
 #include "platform/SafeFile.h"
 
+#include "support/FolderEntries.h"
 #include "support/RunProcess.h"
 #include "support/TemporaryFolder.h"
 
@@ -37,10 +38,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+using testsupport::Utf8;
 
 DWORD linkCount(const fs::path& path) {
     HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -53,14 +51,7 @@ DWORD linkCount(const fs::path& path) {
 
 class SafeFileWindowsInPlaceTest : public testing::Test {
 protected:
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(utf8(entry.path().filename()));
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return testsupport::EntryNames(folder_); }
 
     testsupport::TemporaryFolder temporary_;
     const fs::path folder_ = temporary_.path();
@@ -71,7 +62,7 @@ protected:
 TEST_F(SafeFileWindowsInPlaceTest, AFileWithOtherNamesKeepsThemAndGetsTheNewContents) {
     writeFile(target_, oldContents);
     ASSERT_NE(CreateHardLinkW(otherName_.c_str(), target_.c_str(), nullptr), 0);
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents);
+    const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents);
     EXPECT_EQ(readFile(otherName_), newContents);
@@ -79,7 +70,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AFileWithOtherNamesKeepsThemAndGetsTheNewCont
     EXPECT_EQ(entries(), (std::vector<std::string>{"other.ecf", "table.ecf"}));
 
     // Shorter contents leave nothing of the longer ones behind.
-    const SafeWriteResult shorter = WriteFileSafely(utf8(target_), oldContents);
+    const SafeWriteResult shorter = WriteFileSafely(Utf8(target_), oldContents);
     ASSERT_TRUE(shorter.ok) << shorter.error;
     EXPECT_EQ(readFile(otherName_), oldContents);
 }
@@ -98,7 +89,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AWriteInPlaceThatFailsPutsTheOldContentsBack)
         taken += now;
         return ::_write(fd, data, static_cast<unsigned>(now));
     };
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents, {.write = fullDisk});
+    const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents, {.write = fullDisk});
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
     EXPECT_EQ(readFile(target_), oldContents);
@@ -110,7 +101,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AReadOnlyFileWithOtherNamesIsStillRefused) {
     writeFile(target_, oldContents);
     ASSERT_NE(CreateHardLinkW(otherName_.c_str(), target_.c_str(), nullptr), 0);
     ASSERT_NE(SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY), 0);
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents);
+    const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents);
     SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("read-only"), std::string::npos) << result.error;
@@ -134,7 +125,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AFolderThatTakesNoNewFileStillLetsItsFileBeWr
         DeleteFileW((folder_ / "probe").c_str());
         GTEST_SKIP() << "this system does not apply the folder's permissions (Wine does not)";
     }
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents);
+    const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents);
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
@@ -162,7 +153,7 @@ TEST_P(SafeFileWindowsStopTest, UndoesWhatTheSaveBeganBeforeTheProgramEnds) {
         ASSERT_NE(CreateHardLinkW(otherName_.c_str(), target_.c_str(), nullptr), 0);
     }
     const testsupport::ProcessResult helper =
-        testsupport::run({SAFE_WRITE_HELPER, utf8(target_), c.event});
+        testsupport::run({SAFE_WRITE_HELPER, Utf8(target_), c.event});
     // Ended by the console event before the save returned. (Windows ends
     // it with STATUS_CONTROL_C_EXIT, Wine with 0.)
     EXPECT_EQ(helper.out, "") << helper.err;

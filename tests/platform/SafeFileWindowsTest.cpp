@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "support/FolderEntries.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 // The UTF-8 form the program hands over.
-std::string utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+using testsupport::Utf8;
 
 // A write that takes at most `limit` bytes in all and then fails as a full
 // disk does.
@@ -63,14 +61,7 @@ platform::WriteFunction failingAfter(std::size_t limit) {
 
 class SafeFileWindowsTest : public testing::Test {
 protected:
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(utf8(entry.path().filename()));
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return testsupport::EntryNames(folder_); }
 
     testsupport::TemporaryFolder temporary_;
     const fs::path folder_ = temporary_.path();
@@ -78,7 +69,7 @@ protected:
 };
 
 TEST_F(SafeFileWindowsTest, ANewFileIsWrittenWhole) {
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents());
+    const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents());
     EXPECT_EQ(GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
@@ -89,7 +80,7 @@ TEST_F(SafeFileWindowsTest, AReplacedFileKeepsItsAttributes) {
     writeFile(target_, oldContents);
     ASSERT_NE(SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
               0);
-    const SafeWriteResult result = WriteFileSafely(utf8(target_), newContents());
+    const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents());
     EXPECT_NE(GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
@@ -101,10 +92,10 @@ TEST_F(SafeFileWindowsTest, ANameOutsideTheAnsiCodePageIsFound) {
     const fs::path target =
         folder_ / fs::path(u8"\u0442\u0430\u0431\u043B\u0438\u0446\u0430 \u03C9.ecf");
     writeFile(target, oldContents);
-    const SafeWriteResult result = WriteFileSafely(utf8(target), newContents());
+    const SafeWriteResult result = WriteFileSafely(Utf8(target), newContents());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target), newContents());
-    EXPECT_EQ(entries(), std::vector<std::string>{utf8(target.filename())});
+    EXPECT_EQ(entries(), std::vector<std::string>{Utf8(target.filename())});
 }
 
 TEST_F(SafeFileWindowsTest, ShortAndInterruptedWritesStillWriteEverything) {
@@ -117,7 +108,7 @@ TEST_F(SafeFileWindowsTest, ShortAndInterruptedWritesStillWriteEverything) {
         return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 7)));
     };
     const SafeWriteResult result =
-        WriteFileSafely(utf8(target_), newContents(), {.write = trickle});
+        WriteFileSafely(Utf8(target_), newContents(), {.write = trickle});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readFile(target_), newContents());
 }
@@ -144,13 +135,13 @@ TEST_P(SafeFileWindowsFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     switch (c.obstacle) {
     case Obstacle::WriteFails:
         writeFile(target_, oldContents);
-        result = WriteFileSafely(utf8(target_), newContents(),
+        result = WriteFileSafely(Utf8(target_), newContents(),
                                  {.write = failingAfter(c.bytesBeforeFailure)});
         break;
     case Obstacle::TargetIsAFolder:
         fs::create_directory(target_);
         writeFile(target_ / "inside", oldContents);
-        result = WriteFileSafely(utf8(target_), newContents());
+        result = WriteFileSafely(Utf8(target_), newContents());
         break;
     case Obstacle::TargetIsADevice:
         writeFile(target_, oldContents);
@@ -159,7 +150,7 @@ TEST_P(SafeFileWindowsFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     case Obstacle::ReadOnlyFile:
         writeFile(target_, oldContents);
         SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY);
-        result = WriteFileSafely(utf8(target_), newContents());
+        result = WriteFileSafely(Utf8(target_), newContents());
         SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
         break;
     case Obstacle::HeldOpen:
@@ -168,7 +159,7 @@ TEST_P(SafeFileWindowsFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
         holder = CreateFileW(target_.c_str(), GENERIC_READ, c.holderSharing, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-        result = WriteFileSafely(utf8(target_), newContents());
+        result = WriteFileSafely(Utf8(target_), newContents());
         CloseHandle(holder);
         break;
     }

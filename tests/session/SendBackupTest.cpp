@@ -1,6 +1,7 @@
 #include "device/SimulatedGauge.h"
 #include "files/ConfigFiles.h"
 #include "session/Session.h"
+#include "tests/support/FolderEntries.h"
 #include "tests/support/Lines.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,7 @@ std::string fileText(const fs::path& path) {
 }
 
 std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return testsupport::EntryNames(folder);
 }
 
 // A session whose sends back up into a folder of the test's own, named by a
