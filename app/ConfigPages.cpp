@@ -3,9 +3,9 @@
 #include "app/Cp1251QString.h"
 #include "app/ParameterEditor.h"
 #include "app/QELMainForm.h"
+#include "app/RecordFieldsModel.h"
 #include "app/SelectorGrid.h"
 #include "app/WindowTexts.h"
-#include "model/DisplayForms.h"
 #include "session/TableOps.h"
 
 #include <QLabel>
@@ -29,14 +29,7 @@ template <typename Table> void TProbeMaterialDataBaseForm::setupPage() {
     p.Model->setHeaderData(0, Qt::Horizontal, "№");
     p.Model->setHeaderData(1, Qt::Horizontal, Text(Ops::NameTitle));
     p.Model->setHeaderData(2, Qt::Horizontal, "!");
-    if constexpr (Ops::Kind == TableKind::EMAT) {
-        p.Editor->SetKey(0, Text(DelayTitle));
-        p.Editor->SetKey(1, Text(StartGainTitle));
-    } else {
-        p.Editor->SetKey(0, Text(VelocityTitle));
-        p.Editor->SetKey(1, Text(VelocityInchTitle));
-    }
-    p.NameAndNumberHeader->setText("№0:" + Text(NotSelectedText));
+    showHeader<Table>();
 }
 
 void TProbeMaterialDataBaseForm::SetupEMATPage() {
@@ -84,19 +77,21 @@ void TProbeMaterialDataBaseForm::FillMaterialGrid() {
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::showConfig(std::uint16_t number) {
-    if (number == 0) {
-        return;
+    if (number != 0 && !session_->HoldsData<Table>()) {
+        number = 0;
     }
-    auto& record = session_->Records<Table>().at(number - 1);
     selectedRow<Table>() = number;
-    session_->Selected<Table>() = &record;
     TConfigPage& p = page<Table>();
-    p.NameAndNumberHeader->setText(numberAndName(number, record.Name));
-    if constexpr (TTableOps<Table>::Kind == TableKind::EMAT) {
-        ShowEMATParams(record, *p.Editor);
-    } else {
-        ShowMaterialParams(record, *p.Editor);
-    }
+    showHeader<Table>();
+    p.Fields->ShownRecordChanged();
+    p.SelectorGrid->MoveHighlight(number);
+}
+
+template <typename Table> void TProbeMaterialDataBaseForm::showHeader() {
+    const std::uint16_t number = selectedRow<Table>();
+    page<Table>().NameAndNumberHeader->setText(
+        number == 0 ? "№0:" + Text(NotSelectedText)
+                    : numberAndName(number, session_->Record<Table>(number).Name));
 }
 
 void TProbeMaterialDataBaseForm::ShowEMATConfig(std::uint16_t number) {
@@ -106,32 +101,20 @@ void TProbeMaterialDataBaseForm::ShowMaterialConfig(std::uint16_t number) {
     showConfig<TMaterialConfigs>(number);
 }
 
-void TProbeMaterialDataBaseForm::ShowEMATParams(const TEMATConfig& record,
-                                                TParameterEditor& editor) {
-    editor.SetValue(0, QString::fromStdString(DelayText(record)));
-    editor.SetValue(1, QString::fromStdString(StartGainText(record)));
-}
-
-void TProbeMaterialDataBaseForm::ShowMaterialParams(const TMaterialConfig& record,
-                                                    TParameterEditor& editor) {
-    editor.SetValue(0, QString::fromStdString(VelocityText(record)));
-    editor.SetValue(1, QString::fromStdString(VelocityInchText(record)));
-}
-
+// A row the operator selects is shown while the table holds data; otherwise
+// the highlight goes back to the record shown, none.
 void TProbeMaterialDataBaseForm::EMATConfigurationsSelectorDataDrawGridSelectCell(int, int row) {
-    if (session_->HoldsData<TEMATConfigs>()) {
-        ShowEMATConfig(static_cast<std::uint16_t>(row));
-    }
+    ShowEMATConfig(static_cast<std::uint16_t>(row));
 }
 
 void TProbeMaterialDataBaseForm::MaterialConfigurationsSelectorDataDrawGridSelectCell(int,
                                                                                       int row) {
-    if (session_->HoldsData<TMaterialConfigs>()) {
-        ShowMaterialConfig(static_cast<std::uint16_t>(row));
-    }
+    ShowMaterialConfig(static_cast<std::uint16_t>(row));
 }
 
 template void TProbeMaterialDataBaseForm::fillGrid<TEMATConfigs>();
 template void TProbeMaterialDataBaseForm::fillGrid<TMaterialConfigs>();
 template void TProbeMaterialDataBaseForm::showConfig<TEMATConfigs>(std::uint16_t);
 template void TProbeMaterialDataBaseForm::showConfig<TMaterialConfigs>(std::uint16_t);
+template void TProbeMaterialDataBaseForm::showHeader<TEMATConfigs>();
+template void TProbeMaterialDataBaseForm::showHeader<TMaterialConfigs>();

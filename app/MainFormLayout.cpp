@@ -3,6 +3,7 @@
 #include "app/Fonts.h"
 #include "app/ParameterEditor.h"
 #include "app/QELMainForm.h"
+#include "app/RecordFieldsModel.h"
 #include "app/SelectorGrid.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowTexts.h"
@@ -14,6 +15,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <variant>
 
 namespace {
 
@@ -59,64 +62,26 @@ QLabel* header(QWidget* parent, const QString& name, const QRect& geometry, Qt::
     return label;
 }
 
+// The names of a page's controls; its toolbar's come with the commands.
 struct TPageNames {
-    const char *tab, *toolBar, *receive, *send, *separator, *save, *open;
-    const char *selectorPanel, *grid, *detailsPanel, *caption, *numberAndName, *editor;
-    const char *receiveAction, *sendAction, *saveAction, *openAction;
-    const char *compare, *compareAction;
-    TMessageNumber receiveName, sendName, saveName, openName; // accessible names
-    int rows;
+    const char *tab, *toolBar, *selectorPanel, *grid, *detailsPanel, *caption, *numberAndName,
+        *editor;
 };
 
-const TPageNames ematNames{"EMATConfigsTabSheet",
-                           "EMATConfigsToolBar",
-                           "ReceiveEMATsToolButton",
-                           "SendEMATsToolButton",
-                           "ToolButton1",
-                           "SaveEMATsToolButton",
-                           "LoadEMATsToolButton",
-                           "EMATConfigsSelectorDataPanel",
-                           "EMATConfigurationsSelectorDataDrawGrid",
-                           "EMATConfigDetailsPanel",
-                           "EMATConfigsCaptionConfigDetailsHeaderControl",
-                           "EMATConfigsNamenNumberDetailsHeaderControl",
-                           "EMATConditionsConfigDetailsStringGrid",
-                           "ReceiveEMATConfigsAction",
-                           "SendEMATConfigsAction",
-                           "SaveEMATConfigsAction",
-                           "OpenEMATConfigsAction",
-                           "CompareEMATsToolButton",
-                           "CompareEMATConfigsAction",
-                           ReceivingEMATCaption,
-                           SendingEMATCaption,
-                           SaveEMATTitle,
-                           OpenEMATTitle,
-                           21};
+const TPageNames pageNames[2] = {
+    {"EMATConfigsTabSheet", "EMATConfigsToolBar", "EMATConfigsSelectorDataPanel",
+     "EMATConfigurationsSelectorDataDrawGrid", "EMATConfigDetailsPanel",
+     "EMATConfigsCaptionConfigDetailsHeaderControl", "EMATConfigsNamenNumberDetailsHeaderControl",
+     "EMATConditionsConfigDetailsStringGrid"},
+    {"MaterialConfigsTabSheet", "MaterialConfigsToolBar", "MaterialConfigsSelectorDataPanel",
+     "MaterialConfigurationsSelectorDataDrawGrid", "MaterialConfigDetailsPanel",
+     "MaterialConfigsCaptionConfigDetailsHeaderControl",
+     "MaterialConfigsNamenNumberDetailsHeaderControl", "MaterialConditionsConfigDetailsStringGrid"},
+};
 
-const TPageNames materialNames{"MaterialConfigsTabSheet",
-                               "MaterialConfigsToolBar",
-                               "ReceiveMaterialsToolButton",
-                               "SendMaterialsToolButton",
-                               "ToolButton4",
-                               "SaveMaterialssToolButton",
-                               "LoadMaterialsToolButton",
-                               "MaterialConfigsSelectorDataPanel",
-                               "MaterialConfigurationsSelectorDataDrawGrid",
-                               "MaterialConfigDetailsPanel",
-                               "MaterialConfigsCaptionConfigDetailsHeaderControl",
-                               "MaterialConfigsNamenNumberDetailsHeaderControl",
-                               "MaterialConditionsConfigDetailsStringGrid",
-                               "ReceiveMaterialConfigsAction",
-                               "SendMaterialConfigsAction",
-                               "SaveMaterialConfigsAction",
-                               "OpenMaterialConfigsAction",
-                               "CompareMaterialsToolButton",
-                               "CompareMaterialConfigsAction",
-                               ReceivingMaterialsCaption,
-                               SendingMaterialsCaption,
-                               SaveMaterialsTitle,
-                               OpenMaterialsTitle,
-                               61};
+QString textOf(const TTextRef& text) {
+    return std::visit([](auto number) { return Text(number); }, text);
+}
 
 } // namespace
 
@@ -149,14 +114,15 @@ void TProbeMaterialDataBaseForm::buildWindow() {
 }
 
 void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
-    const TPageNames& names = emat ? ematNames : materialNames;
+    const int pageIndex = emat ? 0 : 1;
+    const TPageNames& names = pageNames[pageIndex];
     page.TabSheet = new QWidget;
     page.TabSheet->setObjectName(names.tab);
     page.TabSheet->setFont(WindowFont("MS Sans Serif", 16, true));
     page.TabSheet->setAutoFillBackground(true);
     page.TabSheet->setBackgroundRole(QPalette::Button);
     MainPageControl->addTab(page.TabSheet, QString());
-    buildToolBar(page, emat);
+    buildToolBar(page, pageIndex);
 
     page.SelectorPanel = bevelledPanel(page.TabSheet, names.selectorPanel, {1, 64, 217, 337});
     page.Model = new TConfigTableModel(*session_, emat ? TableKind::EMAT : TableKind::Materials,
@@ -166,7 +132,6 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
     page.SelectorGrid->setObjectName(names.grid);
     page.SelectorGrid->setGeometry(2, 2, 213, 333);
     page.SelectorGrid->setFont(WindowFont("System", 13));
-    page.SelectorGrid->MoveHighlight(1);
     connect(page.SelectorGrid, &TSelectorGrid::cellSelected, this, [this, emat](int row, int col) {
         if (emat) {
             EMATConfigurationsSelectorDataDrawGridSelectCell(col, row);
@@ -189,7 +154,11 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
         header(page.DetailsPanel, names.caption, {2, 2, 243, 24}, Qt::AlignHCenter);
     page.NameAndNumberHeader =
         header(page.DetailsPanel, names.numberAndName, {2, 26, 243, 24}, Qt::AlignLeft);
+    page.Fields = new TRecordFieldsModel(
+        *session_, emat ? TableKind::EMAT : TableKind::Materials,
+        [this, pageIndex] { return selectedRow_[pageIndex]; }, page.DetailsPanel);
     page.Editor = new TParameterEditor(page.DetailsPanel);
+    page.Editor->SetModel(page.Fields);
     page.Editor->setObjectName(names.editor);
     page.Editor->setGeometry(2, 50, 243, 52);
     page.Editor->setFont(WindowFont("Arial", 13));
@@ -203,10 +172,10 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
             });
 }
 
-void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, bool emat) {
-    const TPageNames& names = emat ? ematNames : materialNames;
+void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, int pageIndex) {
+    const auto at = static_cast<std::size_t>(pageIndex);
     page.ToolBar = new QToolBar(page.TabSheet);
-    page.ToolBar->setObjectName(names.toolBar);
+    page.ToolBar->setObjectName(pageNames[pageIndex].toolBar);
     page.ToolBar->setGeometry(0, 0, 464, 65);
     page.ToolBar->setMovable(false);
     page.ToolBar->setFloatable(false);
@@ -214,48 +183,29 @@ void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, bool emat) {
     page.ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto* noToolTips = new TNoToolTips(page.ToolBar);
 
-    auto addButton = [&](const char* actionName, const char* buttonName, TToolbarPicture picture,
-                         TMessageNumber accessibleName, void (TProbeMaterialDataBaseForm::*run)()) {
-        auto* action = new QAction(ToolbarIcon(picture), QString(), this);
-        action->setObjectName(actionName);
-        connect(action, &QAction::triggered, this, run);
+    for (const TToolbarCommand& command : ToolbarCommands()) {
+        if (command.separatorBefore[at] != nullptr) {
+            QAction* separator = page.ToolBar->addSeparator();
+            separator->setObjectName(command.separatorBefore[at]);
+            page.ToolBar->widgetForAction(separator)->setFixedWidth(8);
+        }
+        auto* action = new QAction(ToolbarIcon(command.picture), QString(), this);
+        action->setObjectName(command.actionName[at]);
+        connect(action, &QAction::triggered, this, command.run[at]);
         page.ToolBar->addAction(action);
         QWidget* button = page.ToolBar->widgetForAction(action);
-        button->setObjectName(buttonName);
+        button->setObjectName(command.buttonName[at]);
         button->setFixedSize(60, 58);
-        button->setAccessibleName(Text(accessibleName));
-        button->installEventFilter(noToolTips);
-        return action;
-    };
-    using F = TProbeMaterialDataBaseForm;
-    page.ReceiveAction = addButton(
-        names.receiveAction, names.receive, TToolbarPicture::Receive, names.receiveName,
-        emat ? &F::ReceiveEMATConfigsActionExecute : &F::ReceiveMaterialConfigsActionExecute);
-    page.SendAction =
-        addButton(names.sendAction, names.send, TToolbarPicture::Send, names.sendName,
-                  emat ? &F::SendEMATConfigsActionExecute : &F::SendMaterialConfigsActionExecute);
-    QAction* separator = page.ToolBar->addSeparator();
-    separator->setObjectName(names.separator);
-    page.ToolBar->widgetForAction(separator)->setFixedWidth(8);
-    page.SaveAction =
-        addButton(names.saveAction, names.save, TToolbarPicture::Save, names.saveName,
-                  emat ? &F::SaveEMATConfigsActionExecute : &F::SaveMaterialConfigsActionExecute);
-    page.OpenAction =
-        addButton(names.openAction, names.open, TToolbarPicture::Open, names.openName,
-                  emat ? &F::OpenEMATConfigsActionExecute : &F::OpenMaterialConfigsActionExecute);
-    // The compare is this program's own: the one button that shows its tooltip.
-    page.CompareAction = new QAction(ToolbarIcon(TToolbarPicture::Compare), QString(), this);
-    page.CompareAction->setObjectName(names.compareAction);
-    page.CompareAction->setToolTip(Text(CompareWithGaugeName));
-    connect(page.CompareAction, &QAction::triggered, this,
-            emat ? &F::CompareEMATConfigsActionExecute : &F::CompareMaterialConfigsActionExecute);
-    page.ToolBar->addAction(page.CompareAction);
-    QWidget* compareButton = page.ToolBar->widgetForAction(page.CompareAction);
-    compareButton->setObjectName(names.compare);
-    compareButton->setFixedSize(60, 58);
-    compareButton->setAccessibleName(Text(CompareWithGaugeName));
-    compareButton->setToolTip(Text(CompareWithGaugeName));
-    // Save, Send and the compare start disabled: no table holds data yet.
-    page.SaveAction->setEnabled(false);
-    page.CompareAction->setEnabled(false);
+        const QString name = textOf(command.accessibleName[at]);
+        button->setAccessibleName(name);
+        // The original tool's buttons show their picture only; this
+        // program's own commands say what they do.
+        if (command.showsToolTip) {
+            action->setToolTip(name);
+            button->setToolTip(name);
+        } else {
+            button->installEventFilter(noToolTips);
+        }
+        page.*command.action = action;
+    }
 }

@@ -18,23 +18,23 @@ std::string TProbeMaterialDataBaseForm::InputConfigName(const std::string& oldNa
 template <typename Table>
 void TProbeMaterialDataBaseForm::gridDoubleClick(int row, int column, const QPoint& pointer) {
     using Ops = TTableOps<Table>;
-    auto* record = session_->Selected<Table>();
     // Held off while a transfer runs: the marks must stay what it sends.
-    if (record == nullptr || row < 0 || transferRunning_) {
+    if (!editingAllowed<Table>() || row < 0) {
         return;
     }
     // The grid, the marks and the detail panel follow through the session.
-    const auto selected = static_cast<std::uint16_t>(record - &session_->Records<Table>()[0] + 1);
+    const std::uint16_t selected = selectedRow<Table>();
+    const auto& record = session_->Record<Table>(selected);
     if (column == 1) {
         // The title cell too: it renames the selected record.
         const std::string name = InputConfigName(
-            record->Name, static_cast<int>(Ops::Record::NamePlaces), Text(Ops::NameTitle), pointer);
+            record.Name, static_cast<int>(Ops::Record::NamePlaces), Text(Ops::NameTitle), pointer);
         session_->Rename<Table>(selected, name);
     } else if (column == 2 && row >= 1) {
-        session_->SetMark<Table>(selected, !record->Changed);
+        session_->SetMark<Table>(selected, !record.Changed);
     } else if (column == 2) {
         // "!": every mark follows record 1's, switched.
-        session_->SetAllMarks<Table>(!session_->Records<Table>()[0].Changed);
+        session_->SetAllMarks<Table>(!session_->Record<Table>(1).Changed);
     }
 }
 

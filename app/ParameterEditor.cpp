@@ -1,5 +1,7 @@
 #include "app/ParameterEditor.h"
 
+#include "app/RecordFieldsModel.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,8 +19,20 @@ constexpr int editorRowHeight = 25;
 constexpr int boundaryGrip = 3;
 constexpr int narrowestColumn = 12;
 
-// Each value's editor: a line edit with its row's mask, copying every change
-// into the cell at once.
+// The keys are drawn as fixed cells: a button's face.
+class TKeyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = option->palette.button();
+        option->palette.setBrush(QPalette::Text, option->palette.buttonText());
+    }
+};
+
+// Each value's editor: a line edit with its row's mask that shows the
+// model's value whenever that changes, and is read-only while the model
+// says the value may not be edited.
 class TValueDelegate : public QStyledItemDelegate {
 public:
     explicit TValueDelegate(TParameterEditor* editor)
@@ -28,32 +42,30 @@ public:
                           const QModelIndex& index) const override {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        if (!index.data().toString().isEmpty()) {
-            line->setInputMask(editor_->EditMask(index.row()));
-        }
         line->setProperty("row", index.row());
-        connect(line, &QLineEdit::textEdited, this,
-                [this, line] { emit const_cast<TValueDelegate*>(this)->commitData(line); });
         line->installEventFilter(editor_);
         return line;
     }
     void setEditorData(QWidget* widget, const QModelIndex& index) const override {
-        // The cell taking what the editor holds must not reset the editor
-        // (and its cursor) in the middle of the operator's typing.
         auto* line = static_cast<QLineEdit*>(widget);
-        if (line->text() != index.data().toString()) {
-            line->setText(index.data().toString());
+        const QString text = index.data(Qt::EditRole).toString();
+        // An empty value shows nothing: a mask's literals (the separator)
+        // would otherwise stand alone in the cell before any record is shown.
+        const QString mask =
+            text.isEmpty() ? QString() : index.data(TRecordFieldsModel::MaskRole).toString();
+        if (line->inputMask() != mask) {
+            line->setInputMask(mask);
         }
+        if (line->text() != text) {
+            line->setText(text);
+        }
+        line->setReadOnly(!(index.flags() & Qt::ItemIsEditable));
     }
-    void setModelData(QWidget* widget, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        // Blanks of the mask left unfilled are not part of the value.
-        model->setData(index, static_cast<QLineEdit*>(widget)->text());
-    }
+    // The model is the session's: the typing reaches it only through Enter.
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
 protected:
-    // Every keystroke is committed already; Enter belongs to the window's
-    // handler and must not copy the editor back over a cell it rewrote.
+    // Enter belongs to the window's handler, not to the view's commit.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -70,22 +82,7 @@ private:
 
 } // namespace
 
-QString QtInputMaskOf(const QString& mask) {
-    QString qt;
-    for (const QChar c : mask) {
-        if (c == '9') {
-            qt += '0';
-        } else if (c == '0') {
-            qt += '9';
-        } else {
-            qt += '\\';
-            qt += c;
-        }
-    }
-    return qt;
-}
-
-TParameterEditor::TParameterEditor(QWidget* parent) : QTableWidget(2, 2, parent) {
+TParameterEditor::TParameterEditor(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -93,76 +90,59 @@ TParameterEditor::TParameterEditor(QWidget* parent) : QTableWidget(2, 2, parent)
     verticalHeader()->setDefaultSectionSize(editorRowHeight);
     // The operator may drag the boundary between the columns.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(narrowestColumn);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLayoutDirection(Qt::RightToLeft);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    setItemDelegateForColumn(1, new TValueDelegate(this));
+    setItemDelegateForColumn(TRecordFieldsModel::TitleColumn, new TKeyDelegate(this));
+    setItemDelegateForColumn(TRecordFieldsModel::ValueColumn, new TValueDelegate(this));
     viewport()->setMouseTracking(true);
-    for (int row = 0; row < 2; ++row) {
-        auto* key = new QTableWidgetItem;
-        key->setFlags(Qt::ItemIsEnabled);
-        key->setBackground(palette().button());
-        key->setForeground(palette().buttonText());
-        setItem(row, 0, key);
-        auto* value = new QTableWidgetItem;
-        value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        setItem(row, 1, value);
-        openPersistentEditor(value);
-    }
 }
 
-void TParameterEditor::SetKey(int row, const QString& text) {
-    item(row, 0)->setText(text);
+void TParameterEditor::SetModel(TRecordFieldsModel* model) {
+    model_ = model;
+    setModel(model);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        openPersistentEditor(model->index(row, TRecordFieldsModel::ValueColumn));
+    }
 }
 
 QString TParameterEditor::Key(int row) const {
-    return item(row, 0)->text();
-}
-
-void TParameterEditor::SetValue(int row, const QString& text) {
-    // An empty value shows nothing: a mask's literals (the separator) would
-    // otherwise stand alone in the cell before any record is shown.
-    if (QLineEdit* line = ValueEditor(row)) {
-        const QString mask = text.isEmpty() ? QString() : masks_[row];
-        if (line->inputMask() != mask) {
-            line->setInputMask(mask);
-        }
-    }
-    item(row, 1)->setText(text);
-    if (QLineEdit* line = ValueEditor(row); line != nullptr && line->text() != text) {
-        line->setText(text);
-    }
+    return model_->index(row, TRecordFieldsModel::TitleColumn).data().toString();
 }
 
 QString TParameterEditor::Value(int row) const {
-    return item(row, 1)->text();
+    const QLineEdit* line = ValueEditor(row);
+    return line != nullptr ? line->text() : QString();
 }
 
 int TParameterEditor::ClientWidth() const {
     return width() - 2 * frameWidth();
 }
 
-void TParameterEditor::SetEditMask(int row, const QString& qtInputMask) {
-    masks_[row] = qtInputMask;
-    SetValue(row, Value(row));
-}
-
 QString TParameterEditor::EditMask(int row) const {
-    return masks_[row];
+    return model_->index(row, TRecordFieldsModel::ValueColumn)
+        .data(TRecordFieldsModel::MaskRole)
+        .toString();
 }
 
 QLineEdit* TParameterEditor::ValueEditor(int row) const {
-    return qobject_cast<QLineEdit*>(cellWidget(row, 1) ? cellWidget(row, 1)
-                                                       : indexWidget(model()->index(row, 1)));
+    return qobject_cast<QLineEdit*>(
+        indexWidget(model_->index(row, TRecordFieldsModel::ValueColumn)));
+}
+
+int TParameterEditor::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 void TParameterEditor::changeEvent(QEvent* event) {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        for (int row = 0; row < rowCount(); ++row) {
+        for (int row = 0; row < (model_ ? model_->rowCount() : 0); ++row) {
             setRowHeight(row, editorRowHeight);
         }
     }
@@ -174,26 +154,31 @@ bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
         const int row = line->property("row").toInt();
         if (event->type() == QEvent::FocusIn) {
             // The row being edited is the selected one.
-            setCurrentCell(row, 1);
+            setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                setCurrentCell(row, 1);
+                setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
+                reportedEnter_ = key;
                 emit enterPressed(row, key->modifiers());
             }
         }
     }
-    return QTableWidget::eventFilter(watched, event); // the editor's own handling follows
+    return QTableView::eventFilter(watched, event); // the editor's own handling follows
 }
 
 void TParameterEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const int row = std::max(currentRow(), 0);
-        emit enterPressed(row, event->modifiers());
+        // Enter in a value's editor was reported as it reached the editor,
+        // which lets the same event pass on to here: it counts once.
+        if (event != reportedEnter_) {
+            emit enterPressed(std::max(currentRow(), 0), event->modifiers());
+        }
+        reportedEnter_ = nullptr;
         event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 int TParameterEditor::ColumnBoundary() const {
@@ -250,5 +235,5 @@ bool TParameterEditor::viewportEvent(QEvent* event) {
     default:
         break;
     }
-    return QTableWidget::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }

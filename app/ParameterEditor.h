@@ -1,34 +1,38 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
 class QLineEdit;
+class TRecordFieldsModel;
 
-// A two-row list of keys and values: the key column is fixed, the value
-// column is edited in place with its editors always open, laid out right to
-// left. Each value cell holds the text as typed at every keystroke, so that
-// whatever reads the cell reads what the operator sees. Enter in a value,
-// with any modifiers, is reported with the editor's row before the editor's
-// own handling of the key.
-class TParameterEditor : public QTableWidget {
+// A list of keys and values over the record a page shows: the key column is
+// fixed, the value column is edited in place with its editors always open,
+// laid out right to left. What the cells show is the model's, read from the
+// session; an editor holds the operator's typing until Enter, and takes the
+// model's value again whenever that changes. Enter in a value, with any
+// modifiers, is reported with the editor's row before the editor's own
+// handling of the key.
+class TParameterEditor : public QTableView {
     Q_OBJECT
 public:
     explicit TParameterEditor(QWidget* parent);
 
-    void SetKey(int row, const QString& text);
+    void SetModel(TRecordFieldsModel* model);
+    TRecordFieldsModel* Model() const { return model_; }
     QString Key(int row) const;
-    void SetValue(int row, const QString& text);
+    // What the value's editor holds: the model's value, or what the operator
+    // has typed over it since.
     QString Value(int row) const;
     // The client width the column widths are worked out from.
     int ClientWidth() const;
 
     // Qt's input mask of a row's editor (empty: none).
-    void SetEditMask(int row, const QString& qtInputMask);
     QString EditMask(int row) const;
     // The open editor of a row's value.
     QLineEdit* ValueEditor(int row) const;
     // Where the boundary between the two columns is, in the viewport.
     int ColumnBoundary() const;
+    int currentRow() const;
 
 signals:
     // Enter (either Return or the keypad's Enter) in a value's editor.
@@ -47,12 +51,7 @@ private:
     bool nearBoundary(int x) const;
     void dragBoundaryTo(int x);
 
-    QString masks_[2];
+    TRecordFieldsModel* model_ = nullptr;
+    const QKeyEvent* reportedEnter_ = nullptr; // the Enter a value's editor reported last
     bool draggingBoundary_ = false;
 };
-
-// The input mask Qt takes for a mask in the original notation, where 9 is an
-// optional digit, 0 a required one and every other character stands for
-// itself (Qt reads 9 as required, 0 as optional, and gives other letters
-// meanings of their own).
-QString QtInputMaskOf(const QString& mask);

@@ -47,6 +47,7 @@ void TProbeMaterialDataBaseForm::FormCreate() {
     setObjectName("ProbeMaterialDataBaseForm");
     setWindowTitle(Text(ProgramTitle));
     buildWindow();
+    updateCommands();
 }
 
 void TProbeMaterialDataBaseForm::showEvent(QShowEvent* event) {
@@ -59,17 +60,12 @@ void TProbeMaterialDataBaseForm::showEvent(QShowEvent* event) {
 
 void TProbeMaterialDataBaseForm::FormShow() {
     session_->OpenDevice();
-    UpdateActionStates(session_->DeviceState());
-    ShowDeviceState(session_->DeviceState());
+    refreshDeviceState();
     SizeEMATColumns();
     SizeMaterialColumns();
     SetupEMATPage();
     SetupMaterialPage();
     NameDialog = new TEditStrParFormWithForbidden(this);
-    SelectedMaterialRow = 0;
-    SelectedEMATRow = 0;
-    SetupEMATEditor(*EMATPage.Editor);
-    SetupMaterialEditor(*MaterialPage.Editor);
 }
 
 void TProbeMaterialDataBaseForm::closeEvent(QCloseEvent* event) {
@@ -127,33 +123,37 @@ void TProbeMaterialDataBaseForm::WndProc(std::uint16_t eventCode) {
     default:
         return;
     }
-    UpdateActionStates(session_->DeviceState());
-    ShowDeviceState(session_->DeviceState());
+    refreshDeviceState();
 }
 
-void TProbeMaterialDataBaseForm::UpdateActionStates(const TUSBDeviceState& state) {
-    const bool connected = state.Connected == 1;
-    const bool ematData = session_->HoldsData<TEMATConfigs>();
-    const bool materialData = session_->HoldsData<TMaterialConfigs>();
-    EMATPage.SaveAction->setEnabled(ematData);
-    MaterialPage.SaveAction->setEnabled(materialData);
-    EMATPage.ReceiveAction->setEnabled(connected);
-    MaterialPage.ReceiveAction->setEnabled(connected);
-    EMATPage.SendAction->setEnabled(connected && ematData);
-    MaterialPage.SendAction->setEnabled(connected && materialData);
-    EMATPage.CompareAction->setEnabled(connected && ematData);
-    MaterialPage.CompareAction->setEnabled(connected && materialData);
+void TProbeMaterialDataBaseForm::updateCommands() {
+    auto update = [this](auto* table) {
+        using Table = std::remove_pointer_t<decltype(table)>;
+        TConfigPage& p = page<Table>();
+        const TCommandState state = commandState<Table>();
+        for (const TToolbarCommand& command : ToolbarCommands()) {
+            (p.*command.action)->setEnabled(Allowed(command.needs, state));
+        }
+        p.Editor->setEnabled(!state.transferRunning);
+    };
+    update(static_cast<TEMATConfigs*>(nullptr));
+    update(static_cast<TMaterialConfigs*>(nullptr));
 }
 
-void TProbeMaterialDataBaseForm::ShowDeviceState(const TUSBDeviceState& state) {
+void TProbeMaterialDataBaseForm::UpdateActionStates() {
+    updateCommands();
+}
+
+void TProbeMaterialDataBaseForm::ShowDeviceState() {
     // A compare's count is about the gauge as it was: it goes with any change.
     MainStatusBar->clearMessage();
-    StatusPanel->setText(QString::fromStdString(DeviceStateText(state, TLanguage::Russian)));
+    StatusPanel->setText(
+        QString::fromStdString(DeviceStateText(session_->Connection(), TLanguage::Russian)));
 }
 
 void TProbeMaterialDataBaseForm::refreshDeviceState() {
-    UpdateActionStates(session_->DeviceState());
-    ShowDeviceState(session_->DeviceState());
+    UpdateActionStates();
+    ShowDeviceState();
 }
 
 bool TProbeMaterialDataBaseForm::gaugeReady(TMessageNumber caption) {
@@ -171,32 +171,14 @@ bool TProbeMaterialDataBaseForm::gaugeReady(TMessageNumber caption) {
     return false;
 }
 
-void TProbeMaterialDataBaseForm::holdEditing(bool held) {
-    // Every command waits too; Receive, Send and Save come back as the
-    // connection and the tables allow, Open always.
-    for (TConfigPage* p : {&EMATPage, &MaterialPage}) {
-        p->Editor->setEnabled(!held);
-        p->OpenAction->setEnabled(!held);
-        if (held) {
-            for (QAction* action :
-                 {p->ReceiveAction, p->SendAction, p->SaveAction, p->CompareAction}) {
-                action->setEnabled(false);
-            }
-        }
-    }
-}
-
 void TProbeMaterialDataBaseForm::RecordsChanged(TableKind kind, std::uint16_t first,
                                                 std::uint16_t last) {
-    // An Enter in an editor writes its own cells as it judges the value.
-    if (applyingEdit_) {
-        return;
-    }
+    // The header names the record shown; its values follow through their model.
     WithTableOfKind(kind, [&](auto* table) {
         using Table = std::remove_pointer_t<decltype(table)>;
         const std::uint16_t shown = selectedRow<Table>();
-        if (session_->HoldsData<Table>() && shown >= first && shown <= last) {
-            showConfig<Table>(shown);
+        if (shown != 0 && shown >= first && shown <= last) {
+            showHeader<Table>();
         }
     });
 }
@@ -205,11 +187,15 @@ void TProbeMaterialDataBaseForm::showError(const QString& text) {
     MessageBox::Error(this, Text(ProgramTitle), text);
 }
 
-template <typename Command> void TProbeMaterialDataBaseForm::runCommand(Command command) {
+template <typename Table, typename Command>
+void TProbeMaterialDataBaseForm::runCommand(TCommandId id, Command command) {
     // Between two records of a transfer the window still repaints and follows
     // the gauge, but no command starts: it would clear or replace the marks
-    // of records not yet sent, or read while the transfer writes.
-    if (transferRunning_) {
+    // of records not yet sent, or read while the transfer writes. A command
+    // whose gauge was lost is let through: it looks for the gauge once more.
+    TCommandState state = commandState<Table>();
+    state.connected = true;
+    if (!Allowed(ToolbarCommand(id).needs, state)) {
         return;
     }
     try {
@@ -226,10 +212,9 @@ template <typename Command> void TProbeMaterialDataBaseForm::runCommand(Command 
 
 template <typename Transfer> auto TProbeMaterialDataBaseForm::runTransfer(Transfer transfer) {
     transferRunning_ = true;
-    holdEditing(true);
+    updateCommands();
     ScopeExit ended([this] {
         transferRunning_ = false;
-        holdEditing(false);
         // Whatever the transfer did to the connection shows at once.
         refreshDeviceState();
     });
@@ -247,12 +232,11 @@ template <typename Table> void TProbeMaterialDataBaseForm::receive() {
     }
     fillGrid<Table>();
     showConfig<Table>(1);
-    page<Table>().SelectorGrid->MoveHighlight(1);
-    UpdateActionStates(session_->DeviceState());
+    UpdateActionStates();
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::send() {
-    if (!session_->HoldsData<Table>() || !gaugeReady(SendErrorCaption)) {
+    if (!gaugeReady(SendErrorCaption)) {
         return;
     }
     // The marks follow through the session, sent or not.
@@ -280,26 +264,27 @@ template <typename Table> void TProbeMaterialDataBaseForm::save() {
 
 template <typename Table> void TProbeMaterialDataBaseForm::open() {
     using Ops = TTableOps<Table>;
-    page<Table>().SelectorGrid->MoveHighlight(1);
     const QString path = FileDialog::OpenFileName(this, Text(Ops::OpenTitle), FileFilter(Ops::Kind),
                                                   FileSuffix(Ops::Kind));
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }
     const TOutcome outcome = session_->Load<Table>(SessionFileName(path));
-    selectedRow<Table>() = 0;
     if (outcome) {
         fillGrid<Table>();
         showConfig<Table>(1);
-        page<Table>().SelectorGrid->MoveHighlight(1);
     } else {
+        // The table holds no data now: nothing is shown, nothing is edited.
+        showConfig<Table>(0);
+    }
+    UpdateActionStates();
+    if (!outcome) {
         MessageBox::Error(this, CaptionOf(outcome), TextOf(outcome));
     }
-    UpdateActionStates(session_->DeviceState());
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::compare() {
-    if (!session_->HoldsData<Table>() || !gaugeReady(ReceiveErrorCaption)) {
+    if (!gaugeReady(ReceiveErrorCaption)) {
         return;
     }
     std::uint16_t differing = 0;
@@ -318,32 +303,32 @@ template <typename Table> void TProbeMaterialDataBaseForm::compare() {
 }
 
 void TProbeMaterialDataBaseForm::ReceiveEMATConfigsActionExecute() {
-    runCommand([this] { receive<TEMATConfigs>(); });
+    runCommand<TEMATConfigs>(TCommandId::Receive, [this] { receive<TEMATConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::SendEMATConfigsActionExecute() {
-    runCommand([this] { send<TEMATConfigs>(); });
+    runCommand<TEMATConfigs>(TCommandId::Send, [this] { send<TEMATConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::SaveEMATConfigsActionExecute() {
-    runCommand([this] { save<TEMATConfigs>(); });
+    runCommand<TEMATConfigs>(TCommandId::Save, [this] { save<TEMATConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::OpenEMATConfigsActionExecute() {
-    runCommand([this] { open<TEMATConfigs>(); });
+    runCommand<TEMATConfigs>(TCommandId::Open, [this] { open<TEMATConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::ReceiveMaterialConfigsActionExecute() {
-    runCommand([this] { receive<TMaterialConfigs>(); });
+    runCommand<TMaterialConfigs>(TCommandId::Receive, [this] { receive<TMaterialConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::SendMaterialConfigsActionExecute() {
-    runCommand([this] { send<TMaterialConfigs>(); });
+    runCommand<TMaterialConfigs>(TCommandId::Send, [this] { send<TMaterialConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::SaveMaterialConfigsActionExecute() {
-    runCommand([this] { save<TMaterialConfigs>(); });
+    runCommand<TMaterialConfigs>(TCommandId::Save, [this] { save<TMaterialConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::OpenMaterialConfigsActionExecute() {
-    runCommand([this] { open<TMaterialConfigs>(); });
+    runCommand<TMaterialConfigs>(TCommandId::Open, [this] { open<TMaterialConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::CompareEMATConfigsActionExecute() {
-    runCommand([this] { compare<TEMATConfigs>(); });
+    runCommand<TEMATConfigs>(TCommandId::Compare, [this] { compare<TEMATConfigs>(); });
 }
 void TProbeMaterialDataBaseForm::CompareMaterialConfigsActionExecute() {
-    runCommand([this] { compare<TMaterialConfigs>(); });
+    runCommand<TMaterialConfigs>(TCommandId::Compare, [this] { compare<TMaterialConfigs>(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Clock.h"
+#include "app/ToolbarCommands.h"
 #include "app/WindowTransferUi.h"
 #include "session/Session.h"
 
@@ -19,7 +20,9 @@ class QToolBar;
 class TEditStrParFormWithForbidden;
 class TConfigTableModel;
 class TParameterEditor;
+class TRecordFieldsModel;
 class TSelectorGrid;
+struct TToolbarCommand;
 
 // The controls of one tab page; both pages hold the same set at the same places.
 struct TConfigPage {
@@ -36,6 +39,7 @@ struct TConfigPage {
     QFrame* DetailsPanel = nullptr;
     QLabel* CaptionHeader = nullptr;
     QLabel* NameAndNumberHeader = nullptr;
+    TRecordFieldsModel* Fields = nullptr; // the record shown, as the editor lists it
     TParameterEditor* Editor = nullptr;
 };
 
@@ -59,10 +63,13 @@ public:
     ~TProbeMaterialDataBaseForm() override;
 
     TSession& Session() { return *session_; }
+    const TSession& Session() const { return *session_; }
     TWindowTransferUi& TransferUi() { return *transferUi_; }
 
-    std::uint16_t SelectedEMATRow = 0;
-    std::uint16_t SelectedMaterialRow = 0;
+    // The record each page shows, 0 for none: the one place the selection
+    // is kept. The grid's highlight and the detail panel follow it.
+    std::uint16_t SelectedEMATRow() const { return selectedRow_[0]; }
+    std::uint16_t SelectedMaterialRow() const { return selectedRow_[1]; }
     TEditStrParFormWithForbidden* NameDialog = nullptr;
 
     TConfigPage EMATPage;
@@ -73,8 +80,10 @@ public:
 
     // The device-change events of the window system, by their codes.
     void WndProc(std::uint16_t eventCode);
-    void UpdateActionStates(const TUSBDeviceState& state);
-    void ShowDeviceState(const TUSBDeviceState& state);
+    // The commands' enabling and the status bar, as the connection, the
+    // tables and a running transfer are now.
+    void UpdateActionStates();
+    void ShowDeviceState();
 
     // The page operations; each EMAT one has its materials twin.
     void SetupEMATPage();
@@ -83,17 +92,14 @@ public:
     void SizeMaterialColumns();
     void FillEMATGrid();
     void FillMaterialGrid();
+    // Shows record `number` (0: none) in the detail panel and highlights it.
     void ShowEMATConfig(std::uint16_t number);
     void ShowMaterialConfig(std::uint16_t number);
-    void ShowEMATParams(const TEMATConfig& record, TParameterEditor& editor);
-    void ShowMaterialParams(const TMaterialConfig& record, TParameterEditor& editor);
     void EMATConfigurationsSelectorDataDrawGridSelectCell(int column, int row);
     void MaterialConfigurationsSelectorDataDrawGridSelectCell(int column, int row);
 
-    // The parameter editors' masks and edit styles, and their key handlers:
-    // Enter (Qt::Key_Return, whatever the modifiers) takes the value typed.
-    void SetupEMATEditor(TParameterEditor& editor);
-    void SetupMaterialEditor(TParameterEditor& editor);
+    // The parameter editors' key handlers: Enter (Qt::Key_Return, whatever
+    // the modifiers) hands the value typed in the editor's row to the session.
     void EMATConditionsConfigDetailsStringGridKeyDown(int key, Qt::KeyboardModifiers shift);
     void MaterialConditionsConfigDetailsStringGridKeyDown(int key, Qt::KeyboardModifiers shift);
 
@@ -132,18 +138,27 @@ private:
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
     // The actions and the status bar as the connection is now.
     void refreshDeviceState();
+    // Enables every command by the one rule (ToolbarCommands.h), and the
+    // editors with them.
+    void updateCommands();
+    template <typename Table> TCommandState commandState() const {
+        return {session_->DeviceState().Connected == 1, session_->HoldsData<Table>(),
+                transferRunning_};
+    }
+    // Values, names and marks are edited by the same rule as the commands.
+    template <typename Table> bool editingAllowed() const {
+        return Allowed(TNeeds::Data, commandState<Table>()) && selectedRow<Table>() != 0;
+    }
     // Whether a transfer may start now. A connection found lost is first
     // opened again as a gauge's arrival opens it; when that finds no gauge
     // the operator is told so under `caption`.
     bool gaugeReady(TMessageNumber caption);
-    // Holds editing, renaming and mark switching off while a transfer runs.
-    void holdEditing(bool held);
     void FormCreate();
     void FormShow();
     void FormClose();
     void buildWindow();
     void buildPage(TConfigPage& page, bool emat);
-    void buildToolBar(TConfigPage& page, bool emat);
+    void buildToolBar(TConfigPage& page, int pageIndex);
 
     template <typename Table> TConfigPage& page() {
         if constexpr (std::is_same_v<Table, TEMATConfigs>) {
@@ -153,24 +168,25 @@ private:
         }
     }
     template <typename Table> std::uint16_t& selectedRow() {
-        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
-            return SelectedEMATRow;
-        } else {
-            return SelectedMaterialRow;
-        }
+        return selectedRow_[static_cast<int>(TTableKindOf<Table>)];
+    }
+    template <typename Table> std::uint16_t selectedRow() const {
+        return selectedRow_[static_cast<int>(TTableKindOf<Table>)];
     }
     template <typename Table> void sizeColumns();
     template <typename Table> void setupPage();
     template <typename Table> void fillGrid();
     template <typename Table> void showConfig(std::uint16_t number);
+    template <typename Table> void showHeader();
     template <typename Table> void receive();
     template <typename Table> void send();
     template <typename Table> void save();
     template <typename Table> void open();
     template <typename Table> void compare();
-    // Runs a toolbar command unless a transfer runs, and reports what it
-    // throws in the general error box.
-    template <typename Command> void runCommand(Command command);
+    template <typename Table> void enterValue(int row);
+    // Runs a toolbar command when the rule allows it now, and reports what
+    // it throws in the general error box.
+    template <typename Table, typename Command> void runCommand(TCommandId id, Command command);
     template <typename Table> void gridDoubleClick(int row, int column, const QPoint& pointer);
     // Runs a transfer with the commands and closing held off until it ends.
     template <typename Transfer> auto runTransfer(Transfer transfer);
@@ -181,7 +197,7 @@ private:
     std::unique_ptr<TWindowTransferUi> transferUi_;
     std::unique_ptr<TSession> session_;
     bool shown_ = false;
-    bool applyingEdit_ = false;
+    std::uint16_t selectedRow_[2] = {0, 0};
     bool transferRunning_ = false;
     bool closeAfterTransfer_ = false;
 };

@@ -65,12 +65,6 @@ void TSelectorGrid::SetModel(TConfigTableModel* model) {
     setModel(model);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TSelectorGrid::onCurrentChanged);
-    // A model that shows its rows for the first time: the highlight comes back.
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        if (highlighted_ > 0) {
-            MoveHighlight(highlighted_);
-        }
-    });
 }
 
 QString TSelectorGrid::Cell(int row, int column) const {
@@ -91,24 +85,23 @@ QRect TSelectorGrid::CellRect(int row, int column) const {
     return visualRect(model()->index(row - 1, column));
 }
 
-void TSelectorGrid::highlight(int row) {
-    highlighted_ = row;
-    const QItemSelection cells(model()->index(row - 1, 1), model()->index(row - 1, 2));
-    selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
-}
-
 void TSelectorGrid::MoveHighlight(int row) {
-    highlighted_ = row;
-    if (model() == nullptr || row < 1 || row > model()->rowCount()) {
+    if (model() == nullptr) {
         return;
     }
-    const QModelIndex at = model()->index(row - 1, 1);
+    const bool inTable = row >= 1 && row <= model()->rowCount();
+    const QModelIndex at = inTable ? model()->index(row - 1, 1) : QModelIndex();
     {
         const QSignalBlocker quiet(selectionModel());
         selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     }
-    highlight(row);
-    scrollTo(at);
+    if (inTable) {
+        const QItemSelection cells(at, model()->index(row - 1, 2));
+        selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
+        scrollTo(at);
+    } else {
+        selectionModel()->clearSelection();
+    }
     viewport()->update();
 }
 
@@ -117,15 +110,14 @@ void TSelectorGrid::setCurrentCell(int row, int column) {
 }
 
 int TSelectorGrid::HighlightedRow() const {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? 0 : rows.front().row() + 1;
 }
 
 void TSelectorGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&) {
     if (!current.isValid() || current.column() == TConfigTableModel::NumberColumn) {
         return;
     }
-    highlight(current.row() + 1);
     emit cellSelected(current.row() + 1, current.column());
 }
 
@@ -135,7 +127,6 @@ void TSelectorGrid::mousePressEvent(QMouseEvent* event) {
     // A click on the current cell selects it again, as a click on any other does.
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid() && at == before && at.column() != TConfigTableModel::NumberColumn) {
-        highlight(at.row() + 1);
         emit cellSelected(at.row() + 1, at.column());
     }
 }

@@ -8,10 +8,11 @@ class TConfigTableModel;
 // view's own header, so it stays in view however far the rows scroll; the
 // number column is fixed (never current, never highlighted). Rows are
 // numbered as the operator sees them: row 0 is the title row and row r shows
-// record r. A row is highlighted across its two other columns; mouse clicks
-// and keyboard moves both make a cell current (cellSelected), and a double
-// click reports the cell under the pointer, the title row included
-// (gridDoubleClicked, with -1 for a point outside the cells).
+// record r. Mouse clicks and keyboard moves report the cell they make
+// current (cellSelected); the grid's user then says which row is highlighted
+// (MoveHighlight), across its two other columns, so the highlight is always
+// the user's. A double click reports the cell under the pointer, the title
+// row included (gridDoubleClicked, with -1 for a point outside the cells).
 class TSelectorGrid : public QTableView {
     Q_OBJECT
 public:
@@ -22,8 +23,7 @@ public:
     // What a cell shows, the title row included: read from the model.
     QString Cell(int row, int column) const;
     // Highlights columns 1 and 2 of `row`, makes (row, 1) current and
-    // scrolls it into view without reporting it: the program moving the
-    // highlight, not the operator.
+    // scrolls it into view without reporting it; row 0 highlights nothing.
     void MoveHighlight(int row);
     // Makes a cell current as a click on it does (row r shows record r).
     void setCurrentCell(int row, int column);
@@ -44,10 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void highlight(int row);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void setRowHeights();
 
     TConfigTableModel* model_ = nullptr;
-    int highlighted_ = 0;
 };

@@ -55,7 +55,7 @@ void TDeviceSession::open() {
     session_.OpenDevice();
     TUsbConnection& connection = session_.Connection();
     if (!connection.ReadyForTransfer()) {
-        std::string reason = DeviceStateText(session_.DeviceState(), command_.context().language);
+        std::string reason = DeviceStateText(session_.Connection(), command_.context().language);
         if (!connection.LinkLibraryError().empty()) {
             reason += "\n" + TerminalSafe(connection.LinkLibraryError());
         }

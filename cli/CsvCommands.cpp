@@ -62,9 +62,12 @@ std::string csvOf(TCommand& command, const TVersionedTable<Table>& table) {
     return text;
 }
 
+// The table a CSV file gives, entered into a session of its own as the
+// window's operator would enter it: each name renamed, each value judged by
+// the record's own rules (with a point as decimal separator).
 template <typename Table>
-TVersionedTable<Table> tableOfCsv(const std::string& csvName, std::string_view text,
-                                  const TFormatSettings& format) {
+TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
+                                  std::string_view text) {
     using Record = typename TTableOps<Table>::Record;
     const auto& fields = FieldsOf<Record>();
     auto fail = [&](const std::string& where, const std::string& what) {
@@ -123,8 +126,11 @@ TVersionedTable<Table> tableOfCsv(const std::string& csvName, std::string_view t
         }
     }
 
-    TVersionedTable<Table> table{MakeConfigTable<Table>(format), {}};
-    std::vector<bool> seen(table.records.size() + 1, false);
+    TerminalTransferUi ui(stderr, false, command.context().fakeClock);
+    TSession session(ui, command.context().search, command.context().language,
+                     TFormatSettings{'.'});
+    const std::size_t recordCount = session.Records<Table>().size();
+    std::vector<bool> seen(recordCount + 1, false);
     for (std::size_t r = 1; r < csv.rows.size(); ++r) {
         const auto& row = csv.rows[r];
         const std::string where = "row " + std::to_string(r + 1);
@@ -134,16 +140,16 @@ TVersionedTable<Table> tableOfCsv(const std::string& csvName, std::string_view t
         }
         const std::string& numberText = row[column["number"]];
         const std::optional<std::int32_t> number = TextToInteger(numberText);
-        if (!number || *number < 1 || static_cast<std::size_t>(*number) > table.records.size()) {
+        if (!number || *number < 1 || static_cast<std::size_t>(*number) > recordCount) {
             throw fail(where + ", column number", "\"" + numberText +
                                                       "\" is not a record number 1.." +
-                                                      std::to_string(table.records.size()));
+                                                      std::to_string(recordCount));
         }
         if (seen[*number]) {
             throw fail(where + ", column number", "record " + numberText + " appears twice");
         }
         seen[*number] = true;
-        Record& record = table.records[*number - 1];
+        const auto recordNumber = static_cast<std::uint16_t>(*number);
 
         const std::string& nameText = row[column["name"]];
         const platform::TextConversion name = platform::Utf8ToCp1251(nameText);
@@ -155,17 +161,20 @@ TVersionedTable<Table> tableOfCsv(const std::string& csvName, std::string_view t
                                                     std::to_string(Record::NamePlaces) +
                                                     " characters");
         }
-        record.Name = name.text;
-        for (const auto& field : fields) {
-            const std::string& valueText =
-                row[column.count(std::string(field.key)) != 0 ? column[std::string(field.key)] : 0];
-            if (!field.derived && !field.set(record, valueText)) {
+        session.template Rename<Table>(recordNumber, name.text);
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const auto& field = fields[f];
+            if (field.derived) {
+                continue;
+            }
+            const std::string& valueText = row[column[std::string(field.key)]];
+            if (!session.template SetValue<Table>(recordNumber, f, valueText)) {
                 throw fail(where + ", column " + std::string(field.key),
                            JsonString(valueText) + " is not a number in " + RangeText(field));
             }
         }
     }
-    return table;
+    return {session.template Records<Table>(), {}};
 }
 
 TConfigsVersions versionsOption(const std::string& text) {
@@ -229,7 +238,7 @@ int RunImport(TCommand& command, const ParsedArguments& args) {
     const std::string text = readWholeFile(csvName);
     return WithTableOfKind(*kind, [&](auto* k) {
         using Table = std::remove_pointer_t<decltype(k)>;
-        auto table = tableOfCsv<Table>(csvName, text, command.context().format);
+        auto table = tableOfCsv<Table>(command, csvName, text);
         table.versions = versions;
         saveConfigFile(out, table);
         return ExitSuccess;

@@ -12,7 +12,7 @@ int RunStatus(TCommand& command, const ParsedArguments&) {
     const TUSBDeviceState& state = session.DeviceState();
     const TUsbConnection& connection = session.Connection();
     std::ostream& out = command.out();
-    out << DeviceStateText(state, command.context().language) << "\n";
+    out << DeviceStateText(connection, command.context().language) << "\n";
     if (!connection.LinkLibraryError().empty()) {
         out << "link library: " << ShownName(connection.LinkLibraryError()) << "\n";
     } else {

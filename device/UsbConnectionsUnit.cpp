@@ -35,6 +35,12 @@ std::string DeviceStateText(const TUSBDeviceState& state, TLanguage language) {
     return "USB:" + std::string(Message(NoUSBDeviceText, language));
 }
 
+std::string DeviceStateText(const TUsbConnection& connection, TLanguage language) {
+    TUSBDeviceState gauge = connection.USBDeviceState();
+    static_cast<TConfigsVersions&>(gauge) = connection.IdentifiedVersions();
+    return DeviceStateText(gauge, language);
+}
+
 TUsbConnection::TUsbConnection(TTransferUi& ui, TLinkLibrarySearch search, TLanguage language)
     : ui_(ui), search_(std::move(search)), language_(language) {}
 

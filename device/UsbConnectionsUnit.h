@@ -146,6 +146,10 @@ std::string DeviceNameOfType(std::uint8_t deviceType);
 // The status-bar text of a device state: "USB:" with the gauge's name and
 // configs version, or with the not-connected message.
 std::string DeviceStateText(const TUSBDeviceState& state, TLanguage language = TLanguage::Russian);
+// The same for the gauge behind a connection, with the configs versions its
+// identify reply gave: a loaded file's versions describe the file, not the gauge.
+std::string DeviceStateText(const TUsbConnection& connection,
+                            TLanguage language = TLanguage::Russian);
 
 // N × 100 / count to the nearest integer, an exact half to the even neighbour.
 int ProgressPercent(std::size_t done, std::size_t count);

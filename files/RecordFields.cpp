@@ -1,36 +1,8 @@
 #include "files/RecordFields.h"
 
-#include "model/ConfigsUtilsUnit.h"
 #include "model/DisplayForms.h"
-#include "model/StringsConst.h"
 
 namespace {
-
-const TFormatSettings point{'.'};
-
-template <double TEMATConfig::*member, bool (*inRange)(double)>
-bool setEMATValue(TEMATConfig& record, std::string_view text) {
-    double value = 0;
-    if (!TryTextToFloat(value, text, point) || !inRange(value)) {
-        return false;
-    }
-    record.*member = value;
-    return true;
-}
-
-bool setVelocity(TMaterialConfig& record, std::string_view text) {
-    const std::optional<std::int32_t> value = TextToInteger(text);
-    if (!value || *value < TMaterialConfig::VelocityLow || *value > TMaterialConfig::VelocityHigh) {
-        return false;
-    }
-    record.Velocity = static_cast<std::uint16_t>(*value);
-    record.VelocityInch = VelocityInchFromVelocity(record.Velocity);
-    return true;
-}
-
-bool ignoreDerived(TMaterialConfig&, std::string_view) {
-    return true;
-}
 
 std::string lowLimitText(const TEMATConfig& record) {
     return FormatFixed(record.LowLimit, 3, record.FormatSettings.DecimalSeparator);
@@ -40,30 +12,103 @@ std::string lowLimitText(const TEMATConfig& record) {
 
 const std::array<TField<TEMATConfig>, 3>& Fields(const TEMATConfig*) {
     static const std::array<TField<TEMATConfig>, 3> fields{{
-        {"delay", "EMAT_DELAY", DelayTitle, false, false, TEMATConfig::DelayLow,
-         TEMATConfig::DelayHigh, [](const TEMATConfig& r) { return r.Delay; }, &DelayText,
-         &setEMATValue<&TEMATConfig::Delay, &TEMATConfig::DelayInRange>},
-        {"low_limit", "EMAT_LOW_LIMIT", LowLimitTitle, false, false, TEMATConfig::LowLimitLow,
-         TEMATConfig::LowLimitHigh, [](const TEMATConfig& r) { return r.LowLimit; }, &lowLimitText,
-         &setEMATValue<&TEMATConfig::LowLimit, &TEMATConfig::LowLimitInRange>},
-        {"start_gain", "EMAT_STARTING_GAIN", StartGainTitle, false, false,
-         TEMATConfig::StartGainLow, TEMATConfig::StartGainHigh,
-         [](const TEMATConfig& r) { return r.StartGain; }, &StartGainText,
-         &setEMATValue<&TEMATConfig::StartGain, &TEMATConfig::StartGainInRange>},
+        {.key = "delay",
+         .fileKey = "EMAT_DELAY",
+         .title = DelayTitle,
+         .whole = false,
+         .derived = false,
+         .low = TEMATConfig::DelayLow,
+         .high = TEMATConfig::DelayHigh,
+         .get = [](const TEMATConfig& r) { return r.Delay; },
+         .display = &DelayText,
+         .setFromText = [](TEMATConfig& r, std::string_view t) { return r.SetDelayFromText(t); },
+         .follow = nullptr,
+         .edited = true,
+         .inputError = DelayInputError,
+         .rangeDecimals = 2,
+         .refusedDecimals = 3,
+         .maskNumber = 9,
+         .maskDecimals = 3},
+        {.key = "low_limit",
+         .fileKey = "EMAT_LOW_LIMIT",
+         .title = LowLimitTitle,
+         .whole = false,
+         .derived = false,
+         .low = TEMATConfig::LowLimitLow,
+         .high = TEMATConfig::LowLimitHigh,
+         .get = [](const TEMATConfig& r) { return r.LowLimit; },
+         .display = &lowLimitText,
+         .setFromText = [](TEMATConfig& r, std::string_view t) { return r.SetLowLimitFromText(t); },
+         .follow = nullptr,
+         .edited = false,
+         .inputError = ParameterInputErrorCaption,
+         .rangeDecimals = 2,
+         .refusedDecimals = 3,
+         .maskNumber = 9,
+         .maskDecimals = 3},
+        {.key = "start_gain",
+         .fileKey = "EMAT_STARTING_GAIN",
+         .title = StartGainTitle,
+         .whole = false,
+         .derived = false,
+         .low = TEMATConfig::StartGainLow,
+         .high = TEMATConfig::StartGainHigh,
+         .get = [](const TEMATConfig& r) { return r.StartGain; },
+         .display = &StartGainText,
+         .setFromText = [](TEMATConfig& r,
+                           std::string_view t) { return r.SetStartGainFromText(t); },
+         .follow = nullptr,
+         .edited = true,
+         .inputError = StartGainInputError,
+         .rangeDecimals = 0,
+         .refusedDecimals = 1,
+         .maskNumber = 90,
+         .maskDecimals = 0},
     }};
     return fields;
 }
 
 const std::array<TField<TMaterialConfig>, 2>& Fields(const TMaterialConfig*) {
     static const std::array<TField<TMaterialConfig>, 2> fields{{
-        {"velocity", "US_VELOCITY", VelocityTitle, true, false, TMaterialConfig::VelocityLow,
-         TMaterialConfig::VelocityHigh,
-         [](const TMaterialConfig& r) { return static_cast<double>(r.Velocity); }, &VelocityText,
-         &setVelocity},
-        {"velocity_inch", "US_VELOCITY_INCH", VelocityInchTitle, false, true,
-         TMaterialConfig::VelocityInchLow, TMaterialConfig::VelocityInchHigh,
-         [](const TMaterialConfig& r) { return r.VelocityInch; }, &VelocityInchText,
-         &ignoreDerived},
+        {.key = "velocity",
+         .fileKey = "US_VELOCITY",
+         .title = VelocityTitle,
+         .whole = true,
+         .derived = false,
+         .low = TMaterialConfig::VelocityLow,
+         .high = TMaterialConfig::VelocityHigh,
+         .get = [](const TMaterialConfig& r) { return static_cast<double>(r.Velocity); },
+         .display = &VelocityText,
+         .setFromText = [](TMaterialConfig& r,
+                           std::string_view t) { return r.SetVelocityFromText(t); },
+         .follow =
+             [](TMaterialConfig& r) { r.VelocityInch = VelocityInchFromVelocity(r.Velocity); },
+         .edited = true,
+         .inputError = VelocityInputError,
+         .rangeDecimals = 0,
+         .refusedDecimals = 0,
+         .maskNumber = 9000,
+         .maskDecimals = 0},
+        // Kept as typed when entered; the velocity follows it, not the reverse.
+        {.key = "velocity_inch",
+         .fileKey = "US_VELOCITY_INCH",
+         .title = VelocityInchTitle,
+         .whole = false,
+         .derived = true,
+         .low = TMaterialConfig::VelocityInchLow,
+         .high = TMaterialConfig::VelocityInchHigh,
+         .get = [](const TMaterialConfig& r) { return r.VelocityInch; },
+         .display = &VelocityInchText,
+         .setFromText = [](TMaterialConfig& r,
+                           std::string_view t) { return r.SetVelocityInchFromText(t); },
+         .follow =
+             [](TMaterialConfig& r) { r.Velocity = VelocityFromVelocityInch(r.VelocityInch); },
+         .edited = true,
+         .inputError = VelocityInputError,
+         .rangeDecimals = 4,
+         .refusedDecimals = 4,
+         .maskNumber = 9,
+         .maskDecimals = 4},
     }};
     return fields;
 }

@@ -2,26 +2,47 @@
 
 #include "model/MaterialConfigUnit.h"
 #include "model/ProbeConfigUnit.h"
+#include "model/StringsConst.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// The values of a record as the config files key them and as the command
-// line shows, compares, exports and imports them, in one place for both kinds.
+// The values of a record, in one place for both kinds: how the config files
+// key them, how the command line shows, compares, exports and imports them,
+// and how the window's parameter editor shows and takes them. A new field is
+// a new row here; nothing else lists the fields.
 template <typename Record> struct TField {
     std::string_view key;     // JSON member and CSV column
     std::string_view fileKey; // the key of its line in a config file
-    std::size_t title;        // message-table entry for its column title
+    TMessageNumber title;     // its column title and the caption of its editor row
     bool whole;               // an integer, not a decimal
     bool derived;             // computed from another field: not compared, not imported
     double low, high;         // its range, both ends included
     double (*get)(const Record&);
     std::string (*display)(const Record&); // the window's display form
-    // Stores `text` (a point as decimal separator) when it reads and lies in
-    // the range; false otherwise, leaving the record alone.
-    bool (*set)(Record&, std::string_view text);
+
+    // Reads `text` with the record's own number format and rules: true when
+    // it read and lies in the range, and the value is stored; false leaves
+    // the field at its fallback (the previous value when that was in range,
+    // else the default).
+    bool (*setFromText)(Record&, std::string_view text);
+    // After an accepted value that changed, brings the partner value in step
+    // (velocity and inch velocity); null when the field has no partner.
+    void (*follow)(Record&);
+
+    // The window's parameter editor: whether the field has a row there, the
+    // box of a refused value (its first text; the range ends with
+    // `rangeDecimals` decimals), how the cell shows what a refusal left
+    // (`refusedDecimals`), and the edit mask, `maskNumber` in fixed notation
+    // with `maskDecimals` decimals.
+    bool edited;
+    TMessageNumber inputError;
+    int rangeDecimals;
+    int refusedDecimals;
+    double maskNumber;
+    int maskDecimals;
 };
 
 // The fields in the order their lines follow a record's name in a file.

@@ -58,6 +58,10 @@ bool TEMATConfig::SetStartGainFromText(std::string_view text) {
     return setFromText(StartGain, text, FormatSettings, &StartGainInRange, StartGainDefault);
 }
 
+bool TEMATConfig::SetLowLimitFromText(std::string_view text) {
+    return setFromText(LowLimit, text, FormatSettings, &LowLimitInRange, LowLimitDefault);
+}
+
 void EncodeEMATConfig(TEMATConfig& record, std::span<std::uint8_t> buffer) {
     const auto name = buffer.first(TEMATConfig::NamePlaces);
     LayOutDeviceName(record.Name, name);

@@ -40,6 +40,7 @@ public:
     bool CheckParameters();
     [[nodiscard]] bool SetDelayFromText(std::string_view text);
     [[nodiscard]] bool SetStartGainFromText(std::string_view text);
+    [[nodiscard]] bool SetLowLimitFromText(std::string_view text);
 
     static bool DelayInRange(double value) { return value >= DelayLow && value <= DelayHigh; }
     static bool LowLimitInRange(double value) {

@@ -63,7 +63,7 @@ template <typename Table> TOutcome TSession::UnmarkWhatTheGaugeHolds() {
     using Ops = TTableOps<Table>;
     const bool read = readGauge<Table>([this](std::uint16_t n, bool differs) {
         if (!differs) {
-            Records<Table>()[n - 1].Changed = false;
+            records<Table>()[n - 1].Changed = false;
         }
     });
     changedAll<Table>();
@@ -83,7 +83,7 @@ template <typename Table> TOutcome TSession::CompareWithGauge(std::uint16_t& dif
     }
     // Compared once the whole table is in, against the records as they are
     // now: the operator may have edited one while the later ones were read.
-    Table& table = Records<Table>();
+    Table& table = records<Table>();
     std::array<bool, std::tuple_size_v<Table>> differs{};
     for (std::size_t i = 0; i < table.size(); ++i) {
         differs[i] = differsFromHeld<Table>(table[i], gaugeRead_->records[i]);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How an operation the operator asked for ended. A failure carries the
@@ -21,10 +22,13 @@ struct [[nodiscard]] TOutcome {
     std::optional<TAddedText> addedCaption;
     std::optional<TAddedText> addedText;
     std::vector<std::string> values;
+    // A refused value: its box names the allowed range after the text, the
+    // ends as the box shows them.
+    std::optional<std::pair<std::string, std::string>> range;
 
     static TOutcome Success() { return {}; }
     static TOutcome Failure(TMessageNumber caption, TMessageNumber text, std::string detail = {}) {
-        return {false, caption, text, std::move(detail), {}, {}, {}};
+        return {false, caption, text, std::move(detail), {}, {}, {}, {}};
     }
     explicit operator bool() const { return ok; }
 };

@@ -1,13 +1,15 @@
 #include "session/Session.h"
 
+#include "files/RecordFields.h"
+#include "model/DisplayForms.h"
 #include "session/TableOps.h"
 
 #include <algorithm>
 
 TSession::TSession(TTransferUi& ui, TLinkLibrarySearch search, TLanguage language,
                    const TFormatSettings& format)
-    : EMATConfigs(MakeConfigTable<TEMATConfigs>(format)),
-      MaterialConfigs(MakeConfigTable<TMaterialConfigs>(format)),
+    : ematConfigs_(MakeConfigTable<TEMATConfigs>(format)),
+      materialConfigs_(MakeConfigTable<TMaterialConfigs>(format)),
       connection_(ui, std::move(search), language), language_(language), format_(format) {}
 
 void TSession::ReopenDevice() {
@@ -18,20 +20,20 @@ void TSession::ReopenDevice() {
 template <typename Table> TOutcome TSession::Load(const std::string& path, TValueRepairs* repairs) {
     using Ops = TTableOps<Table>;
     TConfigsVersions versions = DeviceState();
-    if (!Ops::Load(path, Records<Table>(), versions, repairs)) {
-        Selected<Table>() = nullptr;
+    if (!Ops::Load(path, records<Table>(), versions, repairs)) {
+        setHoldsData<Table>(false);
         changedAll<Table>();
         return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
     }
     connection_.SetConfigsVersions(versions);
-    Selected<Table>() = &Records<Table>()[0];
+    setHoldsData<Table>(true);
     setUnsaved<Table>(false);
     changedAll<Table>();
     return TOutcome::Success();
 }
 
 template <typename Table> void TSession::Save(const std::string& path) {
-    TTableOps<Table>::Save(path, Records<Table>(), DeviceState());
+    TTableOps<Table>::Save(path, records<Table>(), DeviceState());
     setUnsaved<Table>(false);
 }
 
@@ -39,9 +41,9 @@ template <typename Table> TOutcome TSession::Receive() {
     using Ops = TTableOps<Table>;
     // Told also after a failure: the records before the failing one hold
     // the gauge's data now.
-    const bool received = Ops::Receive(connection_, Records<Table>());
+    const bool received = Ops::Receive(connection_, records<Table>());
     if (received) {
-        Selected<Table>() = &Records<Table>()[0];
+        setHoldsData<Table>(true);
         setUnsaved<Table>(false);
     }
     changedAll<Table>();
@@ -51,7 +53,7 @@ template <typename Table> TOutcome TSession::Receive() {
 
 template <typename Table> TOutcome TSession::Send() {
     using Ops = TTableOps<Table>;
-    Table& table = Records<Table>();
+    Table& table = records<Table>();
     lastBackup_.clear();
     const bool marked =
         std::any_of(table.begin(), table.end(), [](const auto& record) { return record.Changed; });
@@ -69,15 +71,31 @@ template <typename Table> TOutcome TSession::Send() {
     return sent ? TOutcome::Success() : TOutcome::Failure(SendErrorCaption, Ops::SendError);
 }
 
-template <typename Table> void TSession::RecordEdited(std::uint16_t number) {
-    Records<Table>().at(number - 1).Changed = true;
+template <typename Table>
+TOutcome TSession::SetValue(std::uint16_t number, std::size_t field, std::string_view text) {
+    auto& record = records<Table>().at(static_cast<std::size_t>(number) - 1);
+    const auto& f = FieldsOf<typename TTableOps<Table>::Record>().at(field);
+    const double before = f.get(record);
+    const bool accepted = f.setFromText(record, text);
+    if (accepted && f.follow != nullptr && f.get(record) != before) {
+        f.follow(record);
+    }
+    record.Changed = true;
     setUnsaved<Table>(true);
     changed<Table>(number, number);
+    if (accepted) {
+        return TOutcome::Success();
+    }
+    TOutcome refused = TOutcome::Failure(ParameterInputErrorCaption, f.inputError);
+    const char separator = record.FormatSettings.DecimalSeparator;
+    refused.range = {FormatFixed(f.low, f.rangeDecimals, separator),
+                     FormatFixed(f.high, f.rangeDecimals, separator)};
+    return refused;
 }
 
 template <typename Table>
 void TSession::Rename(std::uint16_t number, const std::string& nameCp1251) {
-    auto& record = Records<Table>().at(number - 1);
+    auto& record = records<Table>().at(number - 1);
     record.Name = nameCp1251;
     record.Changed = true;
     setUnsaved<Table>(true);
@@ -85,13 +103,13 @@ void TSession::Rename(std::uint16_t number, const std::string& nameCp1251) {
 }
 
 template <typename Table> void TSession::SetMark(std::uint16_t number, bool marked) {
-    Records<Table>().at(number - 1).Changed = marked;
+    records<Table>().at(number - 1).Changed = marked;
     setUnsaved<Table>(true);
     changed<Table>(number, number);
 }
 
 template <typename Table> void TSession::SetAllMarks(bool marked) {
-    for (auto& record : Records<Table>()) {
+    for (auto& record : records<Table>()) {
         record.Changed = marked;
     }
     setUnsaved<Table>(true);
@@ -103,7 +121,7 @@ template <typename Table> void TSession::SetAllMarks(bool marked) {
     template void TSession::Save<Table>(const std::string&);                                       \
     template TOutcome TSession::Receive<Table>();                                                  \
     template TOutcome TSession::Send<Table>();                                                     \
-    template void TSession::RecordEdited<Table>(std::uint16_t);                                    \
+    template TOutcome TSession::SetValue<Table>(std::uint16_t, std::size_t, std::string_view);     \
     template void TSession::Rename<Table>(std::uint16_t, const std::string&);                      \
     template void TSession::SetMark<Table>(std::uint16_t, bool);                                   \
     template void TSession::SetAllMarks<Table>(bool);

@@ -14,17 +14,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // What a running program holds, for the window and the command line alike:
-// the two tables, which record of each is selected, and the connection with
-// the gauge, whose state also carries the configs versions that files and
-// the gauge's identify reply bring. Every operation the operator can ask for
-// on a table runs here, so both front ends do exactly the same.
+// the two tables, whether each holds data, and the connection with the
+// gauge, whose state also carries the configs versions that files and the
+// gauge's identify reply bring. Every operation the operator can ask for on a
+// table runs here, so both front ends do exactly the same, and the tables
+// change only through these operations.
 //
-// A table holds data once its selection is set: by a complete receive or a
-// successful load (record 1), until a load refused at its header clears it.
+// A table holds data once a complete receive or a successful load has filled
+// it, until a load refused at its header.
 class TSession {
 public:
     // Every record is made with `format`, the user's number format read at
@@ -32,27 +35,21 @@ public:
     TSession(TTransferUi& ui, TLinkLibrarySearch search, TLanguage language,
              const TFormatSettings& format);
 
-    TEMATConfigs EMATConfigs;
-    TMaterialConfigs MaterialConfigs;
-    TEMATConfig* SelectedEMATConfig = nullptr;
-    TMaterialConfig* SelectedMaterialConfig = nullptr;
-
-    template <typename Table> Table& Records() {
+    template <typename Table> const Table& Records() const {
         if constexpr (std::is_same_v<Table, TEMATConfigs>) {
-            return EMATConfigs;
+            return ematConfigs_;
         } else {
-            return MaterialConfigs;
+            return materialConfigs_;
         }
     }
-    template <typename Table> auto*& Selected() {
-        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
-            return SelectedEMATConfig;
-        } else {
-            return SelectedMaterialConfig;
-        }
+    const TEMATConfigs& EMATConfigs() const { return ematConfigs_; }
+    const TMaterialConfigs& MaterialConfigs() const { return materialConfigs_; }
+    // Record `number`, counted from 1; throws std::out_of_range past the table.
+    template <typename Table> const auto& Record(std::uint16_t number) const {
+        return Records<Table>().at(static_cast<std::size_t>(number) - 1);
     }
     template <typename Table> bool HoldsData() const {
-        return const_cast<TSession*>(this)->Selected<Table>() != nullptr;
+        return holdsData_[static_cast<int>(TTableKindOf<Table>)];
     }
 
     // Listeners are told of every change to the tables; they must outlive
@@ -61,9 +58,16 @@ public:
     void RemoveListener(TSessionListener& listener) { std::erase(listeners_, &listener); }
 
     // The operator's edits, each marking what it changed for the next send.
-    // `number` counts from 1. A value is set on the record itself (its
-    // setters judge it); RecordEdited then marks it.
-    template <typename Table> void RecordEdited(std::uint16_t number);
+    // `number` counts from 1.
+    //
+    // SetValue takes the text of field `field` (an index into the record's
+    // field table, files/RecordFields.h) with the record's own rules and
+    // number format. An accepted value that changed brings its partner in
+    // step (velocity and inch velocity); a refused one leaves the field at
+    // its fallback and fails with the box that names the allowed range. The
+    // record is marked either way: every entry counts as an edit.
+    template <typename Table>
+    TOutcome SetValue(std::uint16_t number, std::size_t field, std::string_view text);
     template <typename Table> void Rename(std::uint16_t number, const std::string& nameCp1251);
     template <typename Table> void SetMark(std::uint16_t number, bool marked);
     template <typename Table> void SetAllMarks(bool marked);
@@ -154,8 +158,19 @@ private:
     template <typename Table> void setUnsaved(bool unsaved) {
         unsaved_[static_cast<int>(TTableKindOf<Table>)] = unsaved;
     }
+    template <typename Table> void setHoldsData(bool holds) {
+        holdsData_[static_cast<int>(TTableKindOf<Table>)] = holds;
+    }
+    template <typename Table> Table& records() {
+        return const_cast<Table&>(std::as_const(*this).Records<Table>());
+    }
 
+    friend class TSessionTestDoor; // tests only: values no operation gives
+
+    TEMATConfigs ematConfigs_;
+    TMaterialConfigs materialConfigs_;
     std::vector<TSessionListener*> listeners_;
+    bool holdsData_[2] = {false, false};
     bool unsaved_[2] = {false, false};
     // The gauge's table as read last, each record's bytes as they came.
     struct TGaugeRead {

@@ -1,5 +1,6 @@
 #include "app/ConfigTableModel.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/support/SessionTestDoor.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -37,8 +38,8 @@ TEST_F(MainFormTest, TheModelReadsEveryCellFromTheSession) {
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Тип");
     trigger(w.EMATPage.ReceiveAction);
     // Changed behind the model's back, as no code does: the model still reads memory.
-    session().EMATConfigs[4].Name = "HIDDEN  ";
-    session().EMATConfigs[4].Changed = true;
+    TSessionTestDoor::Records<TEMATConfigs>(session())[4].Name = "HIDDEN  ";
+    TSessionTestDoor::Records<TEMATConfigs>(session())[4].Changed = true;
     EXPECT_EQ(model.index(4, 0).data().toString(), "5");
     EXPECT_EQ(model.index(4, 1).data().toString(), "HIDDEN  ");
     EXPECT_EQ(model.index(4, 2).data().toString(), "*");

@@ -72,7 +72,8 @@ TEST_F(MainFormTest, ARemovalKeepsTheTablesAndSelections) {
     w.WndProc(removal);
     EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
     EXPECT_TRUE(enabled(w.MaterialPage.SaveAction));
-    EXPECT_NE(session().SelectedMaterialConfig, nullptr);
+    EXPECT_TRUE(session().HoldsData<TMaterialConfigs>());
+    EXPECT_EQ(w.SelectedMaterialRow(), 1);
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "STEEL     ");
 }
 
@@ -108,8 +109,8 @@ TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
     TProbeMaterialDataBaseForm& w = start();
     session().Backups().enabled = false; // the send alone; its backup's read is tested apart
     trigger(w.MaterialPage.ReceiveAction);
-    for (int n : {1, 2, 3, 4}) {
-        session().MaterialConfigs[n - 1].Changed = true;
+    for (std::uint16_t n : {1, 2, 3, 4}) {
+        session().SetMark<TMaterialConfigs>(n, true);
     }
     int tried = 0;
     duringTransfer = [&](int percent) {
@@ -131,7 +132,7 @@ TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
     EXPECT_TRUE(FileDialog::takeRequests().isEmpty()) << "Open did not start";
     EXPECT_EQ(clock.waits.size(), 4u) << "every marked record was sent";
     for (int n : {1, 2, 3, 4}) {
-        EXPECT_FALSE(session().MaterialConfigs[n - 1].Changed) << n;
+        EXPECT_FALSE(session().MaterialConfigs()[n - 1].Changed) << n;
     }
     EXPECT_TRUE(w.isVisible());
     QCoreApplication::processEvents();
@@ -150,9 +151,9 @@ TEST_F(MainFormTest, AGaugeRemovedMidTransferEndsItAtTheNextRecord) {
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Ошибка получения настроек материалов!");
-    EXPECT_EQ(session().SelectedMaterialConfig, nullptr);
-    EXPECT_EQ(session().MaterialConfigs[0].Name, "STEEL     ");
-    EXPECT_EQ(session().MaterialConfigs[3].Name, "DEF_MATER") << "record 4 was never read";
+    EXPECT_FALSE(session().HoldsData<TMaterialConfigs>());
+    EXPECT_EQ(session().MaterialConfigs()[0].Name, "STEEL     ");
+    EXPECT_EQ(session().MaterialConfigs()[3].Name, "DEF_MATER") << "record 4 was never read";
     EXPECT_EQ(w.TransferUi().BusyCursorDepth(), 0);
     EXPECT_FALSE(w.TransferUi().ProgressForm()->isVisible());
     EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");

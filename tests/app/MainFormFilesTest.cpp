@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,7 @@ TEST_F(MainFormTest, SaveAndOpenKeepANameNoCodePageHolds) {
     EXPECT_TRUE(QFile::exists(name));
     EXPECT_EQ(QDir(folder).entryList({"*.mcf"}), QStringList{QFileInfo(name).fileName()});
 
-    session().MaterialConfigs[3].Name = "CHANGED   ";
+    session().Rename<TMaterialConfigs>(4, "CHANGED   ");
     FileDialog::setNextFileName(name);
     trigger(w.MaterialPage.OpenAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
@@ -70,7 +71,7 @@ TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWitho
     }
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(5, 1), "FIFTH   ");
     EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 1);
-    EXPECT_EQ(w.SelectedEMATRow, 1);
+    EXPECT_EQ(w.SelectedEMATRow(), 1);
     EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), "№1 DEF_EMAT");
     EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
     EXPECT_FALSE(enabled(w.EMATPage.SendAction));
@@ -82,7 +83,9 @@ TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWitho
     EXPECT_TRUE(enabled(w.EMATPage.SendAction));
 }
 
-TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheContentsAndDisablesSaveAndSend) {
+// The table holds no data after a refused file: the grid keeps its rows (they
+// are memory's), but nothing is shown, highlighted or edited.
+TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheRowsAndShowsNoRecord) {
     TMaterialConfigs defaults;
     writeFile(file("a.mcf"), MaterialConfigsFileText(defaults, {}));
     writeFile(file("bad.mcf"), "PROGRAM NAME: QEL_EMAT\r\n");
@@ -99,23 +102,28 @@ TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheContentsAndDisablesSaveAndSe
     EXPECT_EQ(shown[0].caption, "Ошибка загрузки файла");
     EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
     EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
-    EXPECT_EQ(w.SelectedMaterialRow, 0);
-    EXPECT_EQ(session().SelectedMaterialConfig, nullptr);
+    EXPECT_EQ(w.SelectedMaterialRow(), 0);
+    EXPECT_FALSE(session().HoldsData<TMaterialConfigs>());
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "DEF_MATER ") << "the grid keeps its rows";
-    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№7 DEF_MATER ");
-    // Selecting a row now changes nothing but the highlight.
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
+    EXPECT_EQ(w.MaterialPage.Editor->Value(0), "");
+    EXPECT_TRUE(w.MaterialPage.Editor->ValueEditor(0)->isReadOnly());
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->HighlightedRow(), 0);
+    // Selecting a row shows nothing and highlights nothing.
     w.MaterialPage.SelectorGrid->setCurrentCell(3, 1);
-    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№7 DEF_MATER ");
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
+    EXPECT_EQ(w.MaterialPage.SelectorGrid->HighlightedRow(), 0);
+    EXPECT_EQ(w.SelectedMaterialRow(), 0);
 }
 
-TEST_F(MainFormTest, OpenMovesTheHighlightEvenWhenCancelledAndIgnoresMissingFiles) {
+TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndMissingFilesAreIgnored) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.EMATPage.ReceiveAction);
     w.EMATPage.SelectorGrid->setCurrentCell(6, 1);
     FileDialog::setNextFileName(QString()); // cancel
     trigger(w.EMATPage.OpenAction);
-    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 1);
-    EXPECT_EQ(w.SelectedEMATRow, 6) << "the panel still shows the record selected before";
+    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 6);
+    EXPECT_EQ(w.SelectedEMATRow(), 6) << "the panel still shows the record selected before";
     FileDialog::setNextFileName(q(file("none.ecf")));
     trigger(w.EMATPage.OpenAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
@@ -162,7 +170,7 @@ TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
     MessageBox::setNextAnswer(MessageBox::Yes);
     trigger(w.MaterialPage.SaveAction);
     EXPECT_EQ(fileText(file("old.mcf")), fileText(file("new.mcf")));
-    EXPECT_FALSE(session().MaterialConfigs[0].Changed) << "saving is not sending";
+    EXPECT_FALSE(session().MaterialConfigs()[0].Changed) << "saving is not sending";
 }
 
 TEST_F(MainFormTest, ASaveThatCannotWriteReportsAndKeepsRunning) {

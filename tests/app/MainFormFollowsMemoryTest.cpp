@@ -39,12 +39,12 @@ TEST_F(MainFormTest, AReceiveFailingHalfWayShowsTheRecordsItReplaced) {
     trigger(w.MaterialPage.ReceiveAction);
     ASSERT_EQ(MessageBox::takeShown().size(), 1);
     // Records 1 to 6 came from the gauge; the rest are as they were.
-    EXPECT_EQ(session().MaterialConfigs[2].Name, "COPPER    ");
-    expectGridShowsMemory(grid, session().MaterialConfigs);
+    EXPECT_EQ(session().MaterialConfigs()[2].Name, "COPPER    ");
+    expectGridShowsMemory(grid, session().MaterialConfigs());
     EXPECT_EQ(grid.Cell(9, 2), "*");
     EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№3 COPPER    ");
     EXPECT_EQ(w.MaterialPage.Editor->Value(0),
-              QString::number(session().MaterialConfigs[2].Velocity));
+              QString::number(session().MaterialConfigs()[2].Velocity));
 }
 
 TEST_F(MainFormTest, AGaugeLostInsideACallShowsAtOnceAndACommandLooksForItAgain) {
@@ -82,7 +82,7 @@ TEST_F(MainFormTest, AGaugeLostInsideACallShowsAtOnceAndACommandLooksForItAgain)
     w.ReceiveEMATConfigsActionExecute();
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
-    EXPECT_NE(session().SelectedEMATConfig, nullptr);
+    EXPECT_TRUE(session().HoldsData<TEMATConfigs>());
 }
 
 TEST_F(MainFormTest, OtherDeviceChangeCodesRefreshNothing) {
@@ -120,7 +120,7 @@ TEST_F(MainFormTest, EditsAndMarksWaitForTheSendsEnd) {
             EXPECT_FALSE(enabled(action)) << action->objectName().toStdString();
         }
         // Enter in the editor and a click on a mark change nothing.
-        w.EMATPage.Editor->SetValue(0, "0.700");
+        w.EMATPage.Editor->ValueEditor(0)->setText("0.700");
         w.EMATConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, {});
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 2).center());
         QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
@@ -130,7 +130,7 @@ TEST_F(MainFormTest, EditsAndMarksWaitForTheSendsEnd) {
     EXPECT_TRUE(tried);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     for (std::size_t n = 1; n <= 20; ++n) {
-        EXPECT_FALSE(session().EMATConfigs[n - 1].Changed) << n;
+        EXPECT_FALSE(session().EMATConfigs()[n - 1].Changed) << n;
         EXPECT_EQ(grid.Cell(static_cast<int>(n), 2), "") << n;
     }
     EXPECT_EQ(w.EMATPage.Editor->Value(0), before) << "the panel shows the record as it is";
@@ -159,8 +159,8 @@ TEST_F(MainFormTest, ACloseDuringASendThatFailsShowsTheBoxThenCloses) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Ошибка установки настроек материалов в прибор!");
     EXPECT_TRUE(w.isVisible()) << "the box came before the close";
-    EXPECT_TRUE(session().MaterialConfigs[13].Changed);
-    EXPECT_TRUE(session().MaterialConfigs[19].Changed);
+    EXPECT_TRUE(session().MaterialConfigs()[13].Changed);
+    EXPECT_TRUE(session().MaterialConfigs()[19].Changed);
     for (int i = 0; i < 50 && w.isVisible(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -178,7 +178,7 @@ TEST_F(MainFormTest, TheTitleRowStaysInViewAndItsMarkSwitchesEveryRecord) {
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&grid, Qt::Key_PageDown);
     }
-    ASSERT_GT(w.SelectedMaterialRow, 30);
+    ASSERT_GT(w.SelectedMaterialRow(), 30);
     EXPECT_GT(grid.rowAt(0), 10) << "the rows scrolled";
     EXPECT_TRUE(grid.horizontalHeader()->isVisible());
     EXPECT_EQ(grid.horizontalHeader()->mapTo(&grid, QPoint(0, 0)).y(), 0)
@@ -186,7 +186,7 @@ TEST_F(MainFormTest, TheTitleRowStaysInViewAndItsMarkSwitchesEveryRecord) {
     QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
                        QPoint(grid.CellRect(0, 2).center().x(), 10));
     for (std::size_t n = 1; n <= 60; ++n) {
-        EXPECT_TRUE(session().MaterialConfigs[n - 1].Changed) << n;
+        EXPECT_TRUE(session().MaterialConfigs()[n - 1].Changed) << n;
     }
     EXPECT_EQ(grid.Cell(60, 2), "*");
     EXPECT_TRUE(session().HasUnsavedWork());
@@ -200,11 +200,11 @@ TEST_F(MainFormTest, OpenHighlightsAndShowsRecordOne) {
     trigger(w.EMATPage.SaveAction);
     TSelectorGrid& grid = *w.EMATPage.SelectorGrid;
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(7, 1).center());
-    ASSERT_EQ(w.SelectedEMATRow, 7);
+    ASSERT_EQ(w.SelectedEMATRow(), 7);
     FileDialog::setNextFileName(QString::fromStdString(path.string()));
     trigger(w.EMATPage.OpenAction);
     EXPECT_EQ(grid.HighlightedRow(), 1);
-    EXPECT_EQ(w.SelectedEMATRow, 1);
+    EXPECT_EQ(w.SelectedEMATRow(), 1);
     EXPECT_TRUE(w.EMATPage.NameAndNumberHeader->text().startsWith("№1 "));
     EXPECT_EQ(grid.Cell(7, 2), "*") << "a loaded record is marked";
     EXPECT_FALSE(session().HasUnsavedWork()) << "marks set by a load are not unsaved work";

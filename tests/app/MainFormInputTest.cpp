@@ -27,12 +27,12 @@ TEST_F(MainFormTest, EnterOnAKeyCellTakesItsRowsValue) {
     velocity->selectAll();
     QTest::keyClicks(velocity, "6000");
     // A click on the key cell of the same row takes the focus from the value...
-    const QRect key = editor.visualItemRect(editor.item(0, 0));
+    const QRect key = editor.visualRect(editor.model()->index(0, 0));
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, key.center());
     ASSERT_FALSE(velocity->hasFocus());
     // ...and Enter there still takes the value.
     QTest::keyClick(editor.focusWidget() ? editor.focusWidget() : &editor, Qt::Key_Return);
-    EXPECT_EQ(session().MaterialConfigs[0].Velocity, 6000);
+    EXPECT_EQ(session().MaterialConfigs()[0].Velocity, 6000);
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 2), "*");
 }
 
@@ -41,7 +41,7 @@ TEST_F(MainFormTest, TheEditorsColumnBoundaryCanBeDragged) {
     TParameterEditor& editor = *w.EMATPage.Editor;
     const int keyBefore = editor.columnWidth(0), valueBefore = editor.columnWidth(1);
     const int boundary = editor.ColumnBoundary();
-    const int y = editor.visualItemRect(editor.item(1, 0)).center().y();
+    const int y = editor.visualRect(editor.model()->index(1, 0)).center().y();
     // The pointer over the boundary shows that it can be dragged.
     QMouseEvent hover(QEvent::MouseMove, QPointF(boundary, y),
                       editor.viewport()->mapToGlobal(QPointF(boundary, y)), Qt::NoButton,

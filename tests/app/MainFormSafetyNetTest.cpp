@@ -1,6 +1,7 @@
 // The operator's safety net in the window: the compare with the gauge, the
 // backup before a send, the question before closing over unsent work.
 #include "app/ParameterEditor.h"
+#include "files/RecordFields.h"
 #include "platform/DataFolder.h"
 #include "tests/app/MainFormFixture.h"
 
@@ -29,8 +30,7 @@ protected:
         const fs::path path = file("field.mcf");
         FileDialog::setNextFileName(q(path));
         trigger(w.MaterialPage.SaveAction);
-        session().MaterialConfigs[number - 1].Velocity = 5000;
-        session().MaterialConfigs[number - 1].VelocityInch = VelocityInchFromVelocity(5000);
+        EXPECT_TRUE(session().SetValue<TMaterialConfigs>(number, VelocityField, "5000"));
         FileDialog::setNextFileName(q(file("changed.mcf")));
         trigger(w.MaterialPage.SaveAction);
         return file("changed.mcf");
@@ -81,7 +81,7 @@ TEST_F(SafetyNetTest, OpenCompareSendWritesTheOneRecordThatDiffersAfterABackup) 
     for (int row = 1; row <= 60; ++row) {
         EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(row, 2), row == 7 ? "*" : "") << row;
     }
-    EXPECT_EQ(session().MaterialConfigs[6].Velocity, 5000) << "the values are not touched";
+    EXPECT_EQ(session().MaterialConfigs()[6].Velocity, 5000) << "the values are not touched";
     EXPECT_EQ(w.MainStatusBar->currentMessage(), "1 запись отличается от таблицы прибора");
 
     gauge->Sim("trace --clear");
@@ -186,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         CloseCase{"AnEditThenSaved",
                   [](TProbeMaterialDataBaseForm& w, TSession& s) {
-                      s.RecordEdited<TMaterialConfigs>(1);
+                      EXPECT_TRUE(s.SetValue<TMaterialConfigs>(1, VelocityField, "5000"));
                       FileDialog::setNextFileName(q(fs::path(std::getenv("HOME")) / "s.mcf"));
                       trigger(w.MaterialPage.SaveAction);
                   },
                   false},
         CloseCase{"AnEditThenSent",
                   [](TProbeMaterialDataBaseForm& w, TSession& s) {
-                      s.RecordEdited<TMaterialConfigs>(1);
+                      EXPECT_TRUE(s.SetValue<TMaterialConfigs>(1, VelocityField, "5000"));
                       trigger(w.MaterialPage.SendAction);
                   },
                   false},

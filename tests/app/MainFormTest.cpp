@@ -95,7 +95,7 @@ TEST_F(MainFormTest, ReceiveFillsTheGridAndShowsAndHighlightsRecordOne) {
     EXPECT_EQ(grid.rowHeight(5), 20);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(5, 1).center());
     ASSERT_EQ(grid.HighlightedRow(), 5);
-    ASSERT_EQ(w.SelectedEMATRow, 5);
+    ASSERT_EQ(w.SelectedEMATRow(), 5);
     gauge->Sim("poke emat 1 6162632f2020202fb801083e0f"); // "abc", 0.44, 0.32, 39.02
     steps.clear();
     captions.clear();
@@ -107,7 +107,7 @@ TEST_F(MainFormTest, ReceiveFillsTheGridAndShowsAndHighlightsRecordOne) {
     EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), "№1 ABC     ");
     EXPECT_EQ(w.EMATPage.Editor->Value(0), "0.440");
     EXPECT_EQ(w.EMATPage.Editor->Value(1), "39");
-    EXPECT_EQ(w.SelectedEMATRow, 1);
+    EXPECT_EQ(w.SelectedEMATRow(), 1);
     EXPECT_EQ(grid.HighlightedRow(), 1) << "the highlight is on the record shown";
     EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
     EXPECT_TRUE(enabled(w.EMATPage.SendAction));
@@ -127,18 +127,17 @@ TEST_F(MainFormTest, SelectingARowShowsItsRecordOnlyOnceTheTableHoldsData) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(60, 70));
     EXPECT_EQ(grid.HighlightedRow(), 0);
     EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
-    EXPECT_EQ(w.SelectedMaterialRow, 0);
+    EXPECT_EQ(w.SelectedMaterialRow(), 0);
     trigger(w.MaterialPage.ReceiveAction);
-    EXPECT_EQ(w.SelectedMaterialRow, 1);
+    EXPECT_EQ(w.SelectedMaterialRow(), 1);
     // A click on the highlighted row shows its record.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(4, 1).center());
-    EXPECT_EQ(w.SelectedMaterialRow, 4);
-    EXPECT_EQ(session().SelectedMaterialConfig, &session().MaterialConfigs[3]);
+    EXPECT_EQ(w.SelectedMaterialRow(), 4);
     EXPECT_TRUE(w.MaterialPage.NameAndNumberHeader->text().startsWith("№4 "));
     // Keyboard moves select like clicks.
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Down);
-    EXPECT_EQ(w.SelectedMaterialRow, 5);
+    EXPECT_EQ(w.SelectedMaterialRow(), 5);
     EXPECT_EQ(grid.HighlightedRow(), 5);
     EXPECT_TRUE(w.MaterialPage.Editor->Value(1).contains(',')) << "the user's separator";
 }
@@ -159,7 +158,7 @@ TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndTheConnectionAsIt
     EXPECT_FALSE(enabled(w.MaterialPage.ReceiveAction));
     EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction));
     EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
-    EXPECT_FALSE(session().MaterialConfigs[6].Changed);
+    EXPECT_FALSE(session().MaterialConfigs()[6].Changed);
     // The gauge unplugged and plugged in again: it is found and works.
     gauge->Sim("clear");
     gauge->Sim("detach");
@@ -188,7 +187,7 @@ TEST_F(MainFormTest, SendingEightMarkedRecordsStepsTheGaugeAndClearsTheMarks) {
     EXPECT_EQ(clock.waits, std::vector<int>(8, 1000));
     for (int row = 1; row <= 60; ++row) {
         EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(row, 2), "") << row;
-        EXPECT_FALSE(session().MaterialConfigs[row - 1].Changed) << row;
+        EXPECT_FALSE(session().MaterialConfigs()[row - 1].Changed) << row;
     }
 }
 
@@ -218,9 +217,9 @@ TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "Ошибка установки настроек ЭМАП в прибор!");
     EXPECT_EQ(shown[0].caption, "Ошибка отправки данных");
-    EXPECT_FALSE(session().EMATConfigs[2].Changed);
-    EXPECT_TRUE(session().EMATConfigs[7].Changed);
-    EXPECT_TRUE(session().EMATConfigs[11].Changed);
+    EXPECT_FALSE(session().EMATConfigs()[2].Changed);
+    EXPECT_TRUE(session().EMATConfigs()[7].Changed);
+    EXPECT_TRUE(session().EMATConfigs()[11].Changed);
     // The grid shows the marks as memory holds them: record 3 went out.
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(3, 2), "");
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(8, 2), "*");

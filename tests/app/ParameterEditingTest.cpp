@@ -23,8 +23,8 @@ TEST_F(MainFormTest, EnterBeforeAnyTableHoldsDataDoesNothing) {
     typeAndEnter(*w.EMATPage.Editor, 0, "0.5");
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(0, 2), "!");
-    EXPECT_FALSE(session().EMATConfigs[0].Changed);
-    EXPECT_EQ(session().EMATConfigs[0].Delay, 0.44);
+    EXPECT_FALSE(session().EMATConfigs()[0].Changed);
+    EXPECT_EQ(session().EMATConfigs()[0].Delay, 0.44);
 }
 
 TEST_F(MainFormTest, EnterOnAnUneditedValueMarksTheRecord) {
@@ -34,7 +34,7 @@ TEST_F(MainFormTest, EnterOnAnUneditedValueMarksTheRecord) {
     w.EMATPage.Editor->ValueEditor(1)->setFocus();
     QTest::keyClick(w.EMATPage.Editor->ValueEditor(1), Qt::Key_Enter, Qt::ShiftModifier);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
-    EXPECT_TRUE(session().EMATConfigs[2].Changed);
+    EXPECT_TRUE(session().EMATConfigs()[2].Changed);
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(3, 2), "*");
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 2), "");
 }
@@ -106,9 +106,11 @@ TEST_F(MainFormTest, AnAcceptedVelocityConvertsThePartnerOnlyWhenItChanged) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.MaterialPage.ReceiveAction); // record 1: STEEL, 5920 m/s
     TParameterEditor& editor = *w.MaterialPage.Editor;
-    TMaterialConfig& steel = session().MaterialConfigs[0];
-    steel.VelocityInch = 0.25; // not derived from the velocity
-    typeAndEnter(editor, 0, "5920");
+    const TMaterialConfig& steel = session().MaterialConfigs()[0];
+    // An inch velocity the velocity follows, but not derived from it.
+    typeAndEnter(editor, 1, "0.2500");
+    ASSERT_EQ(steel.VelocityInch, 0.25);
+    typeAndEnter(editor, 0, QString::number(steel.Velocity));
     EXPECT_EQ(steel.VelocityInch, 0.25) << "the same velocity recomputes nothing";
     typeAndEnter(editor, 0, "6320");
     EXPECT_EQ(steel.Velocity, 6320);
@@ -126,7 +128,7 @@ TEST_F(MainFormTest, AnAcceptedDelayIsStoredAndTheCellKeepsItsText) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.EMATPage.ReceiveAction);
     typeAndEnter(*w.EMATPage.Editor, 0, "0.600");
-    EXPECT_EQ(session().EMATConfigs[0].Delay, 0.6);
+    EXPECT_EQ(session().EMATConfigs()[0].Delay, 0.6);
     EXPECT_EQ(w.EMATPage.Editor->Value(0), "0.600");
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "device/SimulatedGauge.h"
+#include "files/RecordFields.h"
 #include "session/Session.h"
+#include "tests/support/SessionTestDoor.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +39,9 @@ protected:
 
 TEST_F(CompareWithGaugeTest, OneRecordDifferingIsTheOneLeftMarked) {
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
-    for (auto& record : session->MaterialConfigs) {
-        record.Changed = true;
-    }
-    session->MaterialConfigs[6].Velocity = 4001;
-    session->MaterialConfigs[6].CheckParameters();
-    const TMaterialConfigs before = session->MaterialConfigs;
+    session->SetAllMarks<TMaterialConfigs>(true);
+    ASSERT_TRUE(session->SetValue<TMaterialConfigs>(7, VelocityField, "4001"));
+    const TMaterialConfigs before = session->MaterialConfigs();
     clearTrace();
     ui.log.clear();
 
@@ -50,7 +49,7 @@ TEST_F(CompareWithGaugeTest, OneRecordDifferingIsTheOneLeftMarked) {
     ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
     EXPECT_EQ(differing, 1);
     for (std::size_t n = 1; n <= 60; ++n) {
-        const auto& record = session->MaterialConfigs[n - 1];
+        const auto& record = session->MaterialConfigs()[n - 1];
         EXPECT_EQ(record.Changed, n == 7) << n;
         EXPECT_EQ(record.Name, before[n - 1].Name) << n;
         EXPECT_EQ(record.Velocity, before[n - 1].Velocity) << n;
@@ -65,26 +64,27 @@ TEST_F(CompareWithGaugeTest, OneRecordDifferingIsTheOneLeftMarked) {
 
 TEST_F(CompareWithGaugeTest, ATableEqualToTheGaugesKeepsNoMark) {
     ASSERT_TRUE(session->Receive<TEMATConfigs>());
-    session->EMATConfigs[0].Changed = true;
-    session->EMATConfigs[19].Changed = true;
+    session->SetMark<TEMATConfigs>(1, true);
+    session->SetMark<TEMATConfigs>(20, true);
     // Out of range, so a send would write the defaults; the gauge holds them.
     sim("poke emat 5 6465665f656d612fb80108a00f"); // the defaults, as a send lays them out
-    session->EMATConfigs[4].Delay = 0.3;
-    session->EMATConfigs[4].Changed = true;
+    TSessionTestDoor::Records<TEMATConfigs>(*session)[4].Delay = 0.3;
+    session->SetMark<TEMATConfigs>(5, true);
 
     std::uint16_t differing = 999;
     ASSERT_TRUE(session->CompareWithGauge<TEMATConfigs>(differing));
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(marks<TEMATConfigs>(), std::vector<bool>(20, false));
-    EXPECT_EQ(session->EMATConfigs[4].Delay, 0.3) << "the values are not repaired in the table";
+    EXPECT_EQ(session->EMATConfigs()[4].Delay, 0.3) << "the values are not repaired in the table";
 }
 
 TEST_F(CompareWithGaugeTest, AGaugeLostMidCompareChangesNoMark) {
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
-    for (std::size_t i = 0; i < 60; i += 3) {
-        session->MaterialConfigs[i].Changed = true; // records equal to the gauge's, yet marked
+    for (std::uint16_t n = 1; n <= 60; n += 3) {
+        session->SetMark<TMaterialConfigs>(n, true); // records equal to the gauge's, yet marked
     }
-    session->MaterialConfigs[40].Velocity = 1234; // differs, not marked
+    ASSERT_TRUE(session->SetValue<TMaterialConfigs>(41, VelocityField, "1234"));
+    session->SetMark<TMaterialConfigs>(41, false); // differs, not marked
     const std::vector<bool> before = marks<TMaterialConfigs>();
     sim("fail CheckBulkBuffer material:30");
 
@@ -107,13 +107,15 @@ TEST_F(CompareWithGaugeTest, ARecordEditedDuringTheReadIsComparedAsItEnds) {
     int events = 0;
     ui.onEvents = [&] {
         if (++events == 10) {
-            session->EMATConfigs[2].StartGain = 37.5; // record 3 was read long before
+            // Record 3 was read long before.
+            EXPECT_TRUE(session->SetValue<TEMATConfigs>(3, StartGainField, "37,5"));
+            session->SetMark<TEMATConfigs>(3, false);
         }
     };
     std::uint16_t differing = 0;
     ASSERT_TRUE(session->CompareWithGauge<TEMATConfigs>(differing));
     EXPECT_EQ(differing, 1);
-    EXPECT_TRUE(session->EMATConfigs[2].Changed);
+    EXPECT_TRUE(session->EMATConfigs()[2].Changed);
 }
 
 // A gauge reopened between two records (plugged out and in, perhaps another
@@ -121,7 +123,7 @@ TEST_F(CompareWithGaugeTest, ARecordEditedDuringTheReadIsComparedAsItEnds) {
 // serves a backup.
 TEST_F(CompareWithGaugeTest, AGaugeReopenedDuringTheReadFailsTheCompare) {
     ASSERT_TRUE(session->Receive<TEMATConfigs>());
-    session->EMATConfigs[4].Changed = true;
+    session->SetMark<TEMATConfigs>(5, true);
     int events = 0;
     ui.onEvents = [&] {
         if (++events == 10) {
@@ -136,21 +138,21 @@ TEST_F(CompareWithGaugeTest, AGaugeReopenedDuringTheReadFailsTheCompare) {
         marked[4] = true;
         return marked;
     }());
-    EXPECT_EQ(session->CountDiffering(session->EMATConfigs), std::nullopt);
+    EXPECT_EQ(session->CountDiffering(session->EMATConfigs()), std::nullopt);
     EXPECT_EQ(session->DeviceState().Connected, 1) << "the gauge itself is there";
 }
 
 TEST_F(CompareWithGaugeTest, CountDifferingNeedsACurrentReadOfItsTable) {
     ASSERT_TRUE(session->Receive<TEMATConfigs>());
-    TEMATConfigs other = session->EMATConfigs;
+    TEMATConfigs other = session->EMATConfigs();
     other[3].Delay = 0.6;
     other[8].Name = "OTHER   ";
     EXPECT_EQ(session->CountDiffering(other), std::nullopt) << "nothing read yet";
 
     ASSERT_TRUE(session->ReadGaugeTable<TEMATConfigs>());
     EXPECT_EQ(session->CountDiffering(other), 2);
-    EXPECT_EQ(session->CountDiffering(session->EMATConfigs), 0);
-    EXPECT_EQ(session->CountDiffering(session->MaterialConfigs), std::nullopt) << "other table";
+    EXPECT_EQ(session->CountDiffering(session->EMATConfigs()), 0);
+    EXPECT_EQ(session->CountDiffering(session->MaterialConfigs()), std::nullopt) << "other table";
 
     session->ReopenDevice();
     EXPECT_EQ(session->CountDiffering(other), std::nullopt) << "the gauge was reopened";

@@ -1,4 +1,5 @@
 #include "device/SimulatedGauge.h"
+#include "files/RecordFields.h"
 #include "session/Session.h"
 #include "session/TableOps.h"
 
@@ -96,20 +97,17 @@ protected:
 
     // Makes every record differ from the gauge's, marked or not as `marked` says.
     template <typename Table> void fillOld(const std::vector<int>& marked, bool markAll) {
-        Table& table = session->Records<Table>();
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            auto& record = table[i];
-            const int n = static_cast<int>(i + 1);
-            record.Name = "OLD" + std::to_string(n);
+        const auto count = static_cast<std::uint16_t>(session->Records<Table>().size());
+        for (std::uint16_t n = 1; n <= count; ++n) {
+            session->Rename<Table>(n, "OLD" + std::to_string(n));
             if constexpr (std::is_same_v<Table, TEMATConfigs>) {
-                record.Delay = 0.7;
-                record.LowLimit = 0.4;
-                record.StartGain = 33;
+                ASSERT_TRUE(session->SetValue<Table>(n, DelayField, "0.7"));
+                ASSERT_TRUE(session->SetValue<Table>(n, LowLimitField, "0.4"));
+                ASSERT_TRUE(session->SetValue<Table>(n, StartGainField, "33"));
             } else {
-                record.Velocity = static_cast<std::uint16_t>(1100 + n);
+                ASSERT_TRUE(session->SetValue<Table>(n, VelocityField, std::to_string(1100 + n)));
             }
-            record.CheckParameters();
-            record.Changed = markAll || std::count(marked.begin(), marked.end(), n) != 0;
+            session->SetMark<Table>(n, markAll || std::count(marked.begin(), marked.end(), n) != 0);
         }
     }
 
@@ -119,7 +117,7 @@ protected:
 };
 
 template <typename Table> void FaultSweepTest::run(const FaultCase& c) {
-    Table& table = session->Records<Table>();
+    const Table& table = session->Records<Table>();
     const bool emat = c.kind == TableKind::EMAT;
     const std::string dumpName = emat ? "emat" : "materials";
     const std::string target = (emat ? "emat:" : "material:") + std::to_string(c.record);
@@ -128,9 +126,7 @@ template <typename Table> void FaultSweepTest::run(const FaultCase& c) {
     if (c.transfer == Transfer::Compare) {
         // Every record as the gauge holds it, yet marked.
         ASSERT_TRUE(session->Receive<Table>());
-        for (auto& record : table) {
-            record.Changed = true;
-        }
+        session->SetAllMarks<Table>(true);
     } else {
         fillOld<Table>(c.marked, c.transfer == Transfer::Receive);
     }

@@ -1,5 +1,6 @@
 #include "device/SimulatedGauge.h"
 #include "files/ConfigFiles.h"
+#include "files/RecordFields.h"
 #include "session/Session.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/Lines.h"
@@ -58,11 +59,7 @@ protected:
         other->Save<Table>(path.string());
         return fileText(path);
     }
-    template <typename Table> void markAll() {
-        for (auto& record : session->Records<Table>()) {
-            record.Changed = true;
-        }
-    }
+    template <typename Table> void markAll() { session->SetAllMarks<Table>(true); }
     int traced(const std::string& prefix) {
         const auto calls = trace();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
@@ -111,7 +108,7 @@ TEST_F(SendBackupTest, ASendsBackupIsTheTableTheGaugeHeldAsAReceiveWouldSaveIt) 
 TEST_F(SendBackupTest, TheComparesReadServesTheBackupWhileNothingElseTalksToTheGauge) {
     const std::string before = receivedFile<TMaterialConfigs>();
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
-    session->MaterialConfigs[9].Velocity = 2000;
+    ASSERT_TRUE(session->SetValue<TMaterialConfigs>(10, VelocityField, "2000"));
     std::uint16_t differing = 0;
     ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
     clearTrace();
@@ -130,15 +127,13 @@ TEST_F(SendBackupTest, TheComparesReadServesTheBackupWhileNothingElseTalksToTheG
          [&] { ASSERT_TRUE(session->CompareWithGauge<TEMATConfigs>(differing)); }},
         {"a reopen", [&] { session->ReopenDevice(); }},
         {"a send", [&] {
-             auto& record = session->EMATConfigs[0];
-             record.Changed = true;
+             session->SetMark<TEMATConfigs>(1, true);
              ASSERT_TRUE(session->Send<TEMATConfigs>());
          }}};
     for (const Case& c : cases) {
         ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
-        session->MaterialConfigs[9].Velocity =
-            static_cast<std::uint16_t>(session->MaterialConfigs[9].Velocity + 1);
-        session->MaterialConfigs[9].Changed = true;
+        ASSERT_TRUE(session->SetValue<TMaterialConfigs>(
+            10, VelocityField, std::to_string(session->MaterialConfigs()[9].Velocity + 1)));
         c.act();
         clearTrace();
         now += std::chrono::seconds(1);
@@ -170,7 +165,7 @@ TEST_F(SendBackupTest, ABackupThatCannotBeWrittenStopsTheSendBeforeItsFirstWrite
 
     EXPECT_EQ(traced("SendServiceBuffer 23"), 0);
     EXPECT_EQ(gauge->Dump("emat"), held);
-    for (const auto& record : session->EMATConfigs) {
+    for (const auto& record : session->EMATConfigs()) {
         EXPECT_TRUE(record.Changed);
     }
     EXPECT_TRUE(session->LastBackup().empty());
@@ -187,7 +182,7 @@ TEST_F(SendBackupTest, ABackupThatCannotBeReadStopsTheSendBeforeItsFirstWrite) {
     EXPECT_EQ(OutcomeCaption(outcome, TLanguage::English), "Error on sending data");
     EXPECT_EQ(traced("SendServiceBuffer 24"), 0);
     EXPECT_FALSE(fs::exists(folder));
-    for (const auto& record : session->MaterialConfigs) {
+    for (const auto& record : session->MaterialConfigs()) {
         EXPECT_TRUE(record.Changed);
     }
 }
@@ -199,7 +194,7 @@ TEST_F(SendBackupTest, NoBackupWithNothingMarkedOrWithBackupsOff) {
     EXPECT_FALSE(fs::exists(folder));
 
     session->Backups().enabled = false;
-    session->EMATConfigs[3].Changed = true;
+    session->SetMark<TEMATConfigs>(4, true);
     ASSERT_TRUE(session->Send<TEMATConfigs>());
     EXPECT_EQ(traced("CheckBulkBuffer"), 0);
     EXPECT_EQ(traced("SendServiceBuffer 23"), 1);
@@ -218,7 +213,7 @@ TEST_F(SendBackupTest, ABackupNeverReplacesAnother) {
     std::ofstream(folder / (stamp() + "-emat-2.ecf")) << "another";
 #endif
     for (int send = 0; send < 2; ++send) {
-        session->EMATConfigs[0].Changed = true;
+        session->SetMark<TEMATConfigs>(1, true);
         ASSERT_TRUE(session->Send<TEMATConfigs>());
     }
     EXPECT_EQ(fileText(folder / first), "an older backup");
@@ -244,7 +239,7 @@ TEST_F(SendBackupTest, TheNewest200AreKeptAndNothingElseIsRemoved) {
     for (const std::string& name : foreign) {
         std::ofstream(folder / name) << "keep me";
     }
-    session->EMATConfigs[0].Changed = true;
+    session->SetMark<TEMATConfigs>(1, true);
     ASSERT_TRUE(session->Send<TEMATConfigs>());
 
     const std::vector<TBackupFile> kept = ListBackups(folder);
@@ -260,7 +255,7 @@ TEST_F(SendBackupTest, TheNewest200AreKeptAndNothingElseIsRemoved) {
 
     // A clock set back names the new backup oldest of all: it is kept anyway.
     now -= std::chrono::hours(24 * 365);
-    session->EMATConfigs[0].Changed = true;
+    session->SetMark<TEMATConfigs>(1, true);
     ASSERT_TRUE(session->Send<TEMATConfigs>());
     EXPECT_TRUE(fs::exists(session->LastBackup()));
     EXPECT_EQ(ListBackups(folder).size(), 200u);

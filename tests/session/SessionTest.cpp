@@ -2,6 +2,7 @@
 #include "device/SimulatedGauge.h"
 #include "files/ConfigFileError.h"
 #include "files/ConfigFiles.h"
+#include "files/RecordFields.h"
 #include "session/TableKind.h"
 #include "tests/support/Lines.h"
 
@@ -35,9 +36,9 @@ protected:
 TEST_F(SessionTest, TablesStartAsDefaultsInTheGivenFormatAndHoldNoData) {
     EXPECT_FALSE(session->HoldsData<TEMATConfigs>());
     EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
-    EXPECT_EQ(session->EMATConfigs[19].FormatSettings.DecimalSeparator, ',');
-    EXPECT_EQ(session->MaterialConfigs[59].FormatSettings.DecimalSeparator, ',');
-    EXPECT_EQ(session->MaterialConfigs[0].Name, "DEF_MATER");
+    EXPECT_EQ(session->EMATConfigs()[19].FormatSettings.DecimalSeparator, ',');
+    EXPECT_EQ(session->MaterialConfigs()[59].FormatSettings.DecimalSeparator, ',');
+    EXPECT_EQ(session->MaterialConfigs()[0].Name, "DEF_MATER");
 }
 
 TEST_F(SessionTest, ReceiveSelectsRecordOneAndSaveWritesTheGaugesVersions) {
@@ -45,8 +46,8 @@ TEST_F(SessionTest, ReceiveSelectsRecordOneAndSaveWritesTheGaugesVersions) {
     sim("poke emat 2 61622f0000000000f40105420e");
     session->OpenDevice();
     ASSERT_TRUE(session->Receive<TEMATConfigs>());
-    EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
-    EXPECT_EQ(session->EMATConfigs[1].Name, "AB      ");
+    EXPECT_TRUE(session->HoldsData<TEMATConfigs>());
+    EXPECT_EQ(session->EMATConfigs()[1].Name, "AB      ");
     EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
 
     session->Save<TEMATConfigs>(path("gauge.ecf"));
@@ -72,9 +73,9 @@ TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelectio
     std::ofstream(path("a.ecf"), std::ios::binary)
         << EMATConfigsFileText(saved.records, saved.versions);
     ASSERT_TRUE(session->Load<TEMATConfigs>(path("a.ecf")));
-    EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
-    EXPECT_EQ(session->EMATConfigs[4].Name, "FIFTH   ");
-    EXPECT_TRUE(session->EMATConfigs[4].Changed);
+    EXPECT_TRUE(session->HoldsData<TEMATConfigs>());
+    EXPECT_EQ(session->EMATConfigs()[4].Name, "FIFTH   ");
+    EXPECT_TRUE(session->EMATConfigs()[4].Changed);
     EXPECT_EQ(session->DeviceState().ConfigsMajorVersion, 7);
     EXPECT_EQ(session->DeviceState().ConfigsLocalVersion, 9);
 
@@ -83,8 +84,8 @@ TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelectio
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.caption, FileLoadErrorCaption);
     EXPECT_EQ(refused.text, EMATFileLoadError);
-    EXPECT_EQ(session->SelectedEMATConfig, nullptr);
-    EXPECT_EQ(session->EMATConfigs[4].Name, "FIFTH   ") << "the records stay";
+    EXPECT_FALSE(session->HoldsData<TEMATConfigs>());
+    EXPECT_EQ(session->EMATConfigs()[4].Name, "FIFTH   ") << "the records stay";
     EXPECT_EQ(session->DeviceState().ConfigsMajorVersion, 7);
 
     // A file that stops with an error changes nothing, the selection included.
@@ -92,21 +93,21 @@ TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelectio
     std::ofstream(path("broken.ecf"), std::ios::binary)
         << "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nx\r\n";
     EXPECT_THROW((void)session->Load<TEMATConfigs>(path("broken.ecf")), ConfigFileError);
-    EXPECT_EQ(session->SelectedEMATConfig, &session->EMATConfigs[0]);
+    EXPECT_TRUE(session->HoldsData<TEMATConfigs>());
 }
 
 TEST_F(SessionTest, SendUnmarksWhatWasSentAndFailsWithTheSendBox) {
     session->OpenDevice();
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
-    session->MaterialConfigs[2].Changed = true;
-    session->MaterialConfigs[9].Changed = true;
+    session->SetMark<TMaterialConfigs>(3, true);
+    session->SetMark<TMaterialConfigs>(10, true);
     sim("fail SendBulkBuffer material:10");
     const TOutcome failed = session->Send<TMaterialConfigs>();
     EXPECT_FALSE(failed);
     EXPECT_EQ(failed.caption, SendErrorCaption);
     EXPECT_EQ(failed.text, SendMaterialsError);
-    EXPECT_FALSE(session->MaterialConfigs[2].Changed);
-    EXPECT_TRUE(session->MaterialConfigs[9].Changed);
+    EXPECT_FALSE(session->MaterialConfigs()[2].Changed);
+    EXPECT_TRUE(session->MaterialConfigs()[9].Changed);
 }
 
 // The compare reads every record and keeps marked exactly those whose bytes
@@ -114,15 +115,14 @@ TEST_F(SessionTest, SendUnmarksWhatWasSentAndFailsWithTheSendBox) {
 TEST_F(SessionTest, UnmarkWhatTheGaugeHoldsComparesEveryByte) {
     session->OpenDevice();
     ASSERT_TRUE(session->Receive<TEMATConfigs>());
-    for (auto& record : session->EMATConfigs) {
-        record.Changed = true;
-    }
     // Record 3 differs from the gauge in its last byte only (the gain's high byte).
-    session->EMATConfigs[2].StartGain = session->EMATConfigs[2].StartGain == 40 ? 37.44 : 40;
+    ASSERT_TRUE(session->SetValue<TEMATConfigs>(
+        3, StartGainField, session->EMATConfigs()[2].StartGain == 40 ? "37,44" : "40"));
+    session->SetAllMarks<TEMATConfigs>(true);
     clearTrace();
     ASSERT_TRUE(session->UnmarkWhatTheGaugeHolds<TEMATConfigs>());
     for (std::size_t n = 1; n <= 20; ++n) {
-        EXPECT_EQ(session->EMATConfigs[n - 1].Changed, n == 3) << n;
+        EXPECT_EQ(session->EMATConfigs()[n - 1].Changed, n == 3) << n;
     }
     EXPECT_EQ(ui.gauge.back(), 100);
     EXPECT_EQ(ui.log.front(), "show Считывание ЭМАП...");
@@ -133,15 +133,13 @@ TEST_F(SessionTest, UnmarkWhatTheGaugeHoldsComparesEveryByte) {
 
 TEST_F(SessionTest, AFailedCompareKeepsTheMarksOfTheUnreadRecords) {
     session->OpenDevice();
-    for (auto& record : session->MaterialConfigs) {
-        record.Changed = true;
-    }
+    session->SetAllMarks<TMaterialConfigs>(true);
     sim("fail CheckBulkBuffer material:5");
     const TOutcome outcome = session->UnmarkWhatTheGaugeHolds<TMaterialConfigs>();
     EXPECT_FALSE(outcome);
     EXPECT_EQ(outcome.text, ReceiveMaterialsError);
     for (std::size_t n = 5; n <= 60; ++n) {
-        EXPECT_TRUE(session->MaterialConfigs[n - 1].Changed) << n;
+        EXPECT_TRUE(session->MaterialConfigs()[n - 1].Changed) << n;
     }
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "session/Session.h"
+#include "session/SessionListener.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The values of the record a page shows, as its parameter editor lists them:
+// a row for each field the record's field table gives the editor, its title
+// in column 0 and the value in column 1. Every cell is read from the session
+// when asked for; the record shown is asked of the window (0: none, and the
+// values are empty). A value is editable only while its table holds data and
+// a record is shown.
+class TRecordFieldsModel : public QAbstractTableModel, private TSessionListener {
+    Q_OBJECT
+public:
+    enum Column { TitleColumn = 0, ValueColumn = 1, ColumnCount = 2 };
+    // Qt's input mask of a value's editor, in the user's number format.
+    static constexpr int MaskRole = Qt::UserRole + 1;
+
+    TRecordFieldsModel(TSession& session, TableKind kind, std::function<std::uint16_t()> shown,
+                       QObject* parent = nullptr);
+    ~TRecordFieldsModel() override;
+    TRecordFieldsModel(const TRecordFieldsModel&) = delete;
+    TRecordFieldsModel& operator=(const TRecordFieldsModel&) = delete;
+
+    // The index of row `row`'s field in the record's field table.
+    std::size_t FieldOfRow(int row) const { return fields_.at(static_cast<std::size_t>(row)); }
+    // The record shown is another one now: every value follows.
+    void ShownRecordChanged();
+    // A refused entry in `row`: until the record next changes, its cell shows
+    // the value the refusal left in the form the refusal box goes with.
+    void ShowRefused(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The editor has no title row: no header answers.
+    QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
+
+private:
+    void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
+    QString value(int row) const;
+    bool editable() const;
+    void allValuesChanged();
+
+    TSession& session_;
+    TableKind kind_;
+    std::function<std::uint16_t()> shown_;
+    std::vector<std::size_t> fields_; // the editor's rows, as field indices
+    int refusedRow_ = -1;
+};
+
+// The input mask Qt takes for a mask in the original notation, where 9 is an
+// optional digit, 0 a required one and every other character stands for
+// itself (Qt reads 9 as required, 0 as optional, and gives other letters
+// meanings of their own).
+QString QtInputMaskOf(const QString& mask);

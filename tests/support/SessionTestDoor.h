@@ -1,0 +1,13 @@
+#pragma once
+
+#include "session/Session.h"
+
+// Tests only: a table holding what no operation of the session puts there
+// (a value out of its range, as a fault elsewhere could leave it), to show
+// what the session's operations do with it.
+class TSessionTestDoor {
+public:
+    template <typename Table> static Table& Records(TSession& session) {
+        return session.records<Table>();
+    }
+};
