@@ -30,5 +30,6 @@ struct CsvTable {
 
 // Reads CSV text with CR LF or LF line ends; a last line break is optional
 // and empty lines are skipped. A stray quote, or a field longer than
-// CsvFieldLengthLimit, is an error naming its row.
+// CsvFieldLengthLimit, is an error naming its row; the error quotes the long
+// field's start made safe for a terminal (TerminalSafe).
 CsvTable ParseCsv(std::string_view text);
