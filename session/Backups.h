@@ -44,7 +44,9 @@ struct TBackupName {
     bool operator==(const TBackupName& other) const = default;
 };
 
-// The name of a file the program named as a backup, else nothing.
+// The name of a file the program named as a backup, else nothing. Its time
+// must be one that can be: "2025-13-45T99-99-99-emat.ecf" is no backup, is
+// listed by nobody as one and never removed.
 std::optional<TBackupName> ParseBackupName(std::string_view fileName);
 
 // `when` in the local time zone as a backup's name gives it.
