@@ -39,6 +39,10 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields) {
+    // One empty field unquoted would be an empty line, which readers skip.
+    if (fields.size() == 1 && fields[0].empty()) {
+        return "\"\"\r\n";
+    }
     std::string record;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         record += (i == 0 ? "" : ",") + CsvField(fields[i]);

@@ -18,7 +18,8 @@ platform::FileRead ReadCsvFile(const std::string& path);
 
 // RFC 4180 comma-separated values: fields with a comma, a quote, a line break
 // or a leading or trailing space are quoted, quotes inside doubled; records
-// end with CR LF.
+// end with CR LF. A record of one empty field is written as "", not as the
+// empty line readers skip.
 std::string CsvField(std::string_view text);
 std::string CsvRecord(const std::vector<std::string>& fields);
 
