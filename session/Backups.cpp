@@ -195,12 +195,20 @@ TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table
             return {{}, where.folder, path.filename().string() + ": " + claimed.error};
         }
     }
+    // Whatever stops the save gives the claimed name back: an empty file left
+    // there would be listed, and restored, as a backup.
+    const auto unclaim = [&path] {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    };
     try {
         TTableOps<Table>::Save(path.string(), table.records, table.versions);
     } catch (const ConfigFileError& error) {
-        std::error_code ignored;
-        fs::remove(path, ignored);
+        unclaim();
         return {{}, where.folder, error.Reason()};
+    } catch (...) {
+        unclaim();
+        throw;
     }
     prune(where.folder, settings.keep, path);
     return {path, where.folder, {}};

@@ -80,6 +80,8 @@ struct TBackupResult {
 // owner's alone) when it is missing, claims a name no file has, saves the
 // table as a config file is saved (whole or not at all), then removes the
 // backups past the newest `keep`. A backup that cannot be written leaves no
-// file behind.
+// file behind: an expected failure (the folder, the disk) is returned, its
+// error naming the backup where it is about one; a value that cannot be
+// written throws, as every save does.
 template <typename Table>
 TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table>& table);
