@@ -69,7 +69,8 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
     }
     const PlantedLinkCase& c = GetParam();
     fs::create_directory(shared_);
-    ASSERT_EQ(::chmod(shared_.c_str(), c.folderMode), 0);
+    // Planted while all may write the folder; the folder gets its mode after.
+    ASSERT_EQ(::chmod(shared_.c_str(), 01777), 0);
     ASSERT_EQ(::chown(shared_.c_str(), c.folderOwner, c.folderOwner), 0);
     if (!c.dangling) {
         writeFile(lead_, secret, 0600);
@@ -85,6 +86,7 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
     } else {
         fs::create_symlink(lead_, link_);
     }
+    ASSERT_EQ(::chmod(shared_.c_str(), c.folderMode), 0);
 
     const SafeWriteResult result = WriteFileSafely(link_, saved);
 
@@ -113,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLinkCase{"OwnLinkInASharedFolder", 01777, 0, false, false, true},
         PlantedLinkCase{"FolderOwnersLinkInTheirSharedFolder", 01777, nobody, true, false, true},
         PlantedLinkCase{"OthersLinkInAFolderWithoutTheStickyBit", 0777, 0, true, false, true},
+        PlantedLinkCase{"OthersLinkInAStickyFolderNotOpenToAll", 01755, 0, true, false, true},
+        PlantedLinkCase{"OthersLinkInAStickyFolderOnlyItsGroupMayWrite", 01775, 0, true, false,
+                        true},
         PlantedLinkCase{"OwnDanglingLinkInASharedFolder", 01777, 0, false, true, true}),
     [](const testing::TestParamInfo<PlantedLinkCase>& row) { return row.param.name; });
 
