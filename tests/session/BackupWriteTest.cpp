@@ -79,41 +79,43 @@ TEST_P(FailedSaveTest, LeavesNoClaimedFileBehind) {
     EXPECT_TRUE(ListBackups(folder).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, FailedSaveTest,
-    testing::Values(
+std::vector<FailedSaveCase> failedSaves() {
+    std::vector<FailedSaveCase> cases;
 #ifndef _WIN32 // a file-size limit, in a child of its own
-        FailedSaveCase{"TheDiskTakesNoMoreBytes",
-                       [](const fs::path& folder, std::string& why) {
-                           ::chmod(folder.c_str(), 0777);
-                           const auto outcome = testsupport::AsUnprivileged([&folder] {
-                               std::signal(SIGXFSZ, SIG_IGN);
-                               const rlimit limit{1000, 1000};
-                               ::setrlimit(RLIMIT_FSIZE, &limit);
-                               TVersionedTable<TMaterialConfigs> table{
-                                   MakeConfigTable<TMaterialConfigs>({}), {}};
-                               const TBackupResult result = WriteBackup(settingsFor(folder), table);
-                               return std::pair{result.path.empty(), result.error};
-                           });
-                           why = outcome.text;
-                           return outcome.ran && outcome.ok &&
-                                  outcome.text.find("File too large") != std::string::npos;
-                       }},
+    cases.push_back(
+        {"TheDiskTakesNoMoreBytes", [](const fs::path& folder, std::string& why) {
+             ::chmod(folder.c_str(), 0777);
+             const auto outcome = testsupport::AsUnprivileged([&folder] {
+                 std::signal(SIGXFSZ, SIG_IGN);
+                 const rlimit limit{1000, 1000};
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                 TVersionedTable<TMaterialConfigs> table{MakeConfigTable<TMaterialConfigs>({}), {}};
+                 const TBackupResult result = WriteBackup(settingsFor(folder), table);
+                 return std::pair{result.path.empty(), result.error};
+             });
+             why = outcome.text;
+             return outcome.ran && outcome.ok &&
+                    outcome.text.find("File too large") != std::string::npos;
+         }});
 #endif
-        FailedSaveCase{
-            "AValueCannotBeWritten",
-            [](const fs::path& folder, std::string& why) {
-                TVersionedTable<TEMATConfigs> table{MakeConfigTable<TEMATConfigs>({}), {}};
-                table.records[4].Delay = 1e300;
-                try {
-                    const TBackupResult result = WriteBackup(settingsFor(folder), table);
-                    why = "no exception; error: " + result.error;
-                    return false;
-                } catch (const RangeError& error) {
-                    why = error.what();
-                    return true;
-                }
-            }}),
-    [](const testing::TestParamInfo<FailedSaveCase>& row) { return row.param.name; });
+    cases.push_back({"AValueCannotBeWritten", [](const fs::path& folder, std::string& why) {
+                         TVersionedTable<TEMATConfigs> table{MakeConfigTable<TEMATConfigs>({}), {}};
+                         table.records[4].Delay = 1e300;
+                         try {
+                             const TBackupResult result = WriteBackup(settingsFor(folder), table);
+                             why = "no exception; error: " + result.error;
+                             return false;
+                         } catch (const RangeError& error) {
+                             why = error.what();
+                             return true;
+                         }
+                     }});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSaveTest, testing::ValuesIn(failedSaves()),
+                         [](const testing::TestParamInfo<FailedSaveCase>& row) {
+                             return row.param.name;
+                         });
 
 } // namespace
