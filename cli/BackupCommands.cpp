@@ -46,11 +46,11 @@ void countDiffering(TCommand& command, TSession& session, const std::vector<TBac
 int RunBackups(TCommand& command, const ParsedArguments&) {
     const TBackupFolder where = BackupFolderOf(TBackupSettings{});
     if (where.folder.empty()) {
-        throw CommandFailure{ExitUsage, "no backups folder: " + where.error};
+        throw CommandFailure{ExitUsage, "no backups folder: " + TerminalSafe(where.error)};
     }
     const std::vector<TBackupFile> backups = ListBackups(where.folder);
     if (backups.empty()) {
-        command.out() << "no backups in " << where.folder.string() << "\n";
+        command.out() << "no backups in " << TerminalSafe(where.folder.string()) << "\n";
         return ExitSuccess;
     }
 

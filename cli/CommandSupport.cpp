@@ -1,6 +1,5 @@
 #include "cli/CommandSupport.h"
 
-#include "cli/TextTable.h"
 #include "files/ConfigFileError.h"
 #include "platform/Cp1251Text.h"
 #include "session/TableFiles.h"
@@ -10,8 +9,13 @@ std::string TCommand::message(TMessageNumber number) const {
 }
 
 std::string TCommand::boxText(const TOutcome& outcome) const {
-    return OutcomeCaption(outcome, context_.language) + ": " +
-           OutcomeText(outcome, context_.language);
+    // The values are what the box names (a folder, a system's reason): not
+    // the program's own text.
+    TOutcome shown = outcome;
+    for (std::string& value : shown.values) {
+        value = TerminalSafe(value);
+    }
+    return OutcomeCaption(shown, context_.language) + ": " + OutcomeText(shown, context_.language);
 }
 
 std::string TCommand::utf8(const std::string& cp1251) {
@@ -23,7 +27,7 @@ TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* re
     TVersionedTable<Table> loaded{MakeConfigTable<Table>(context_.format), {}};
     try {
         if (const TOutcome outcome = LoadTableFile(file, loaded, repairs); !outcome) {
-            throw CommandFailure{ExitUsage, ShownName(file) + ": " + boxText(outcome)};
+            throw CommandFailure{ExitUsage, TerminalSafe(file) + ": " + boxText(outcome)};
         }
     } catch (const ConfigFileError& error) {
         throw CommandFailure{ExitUsage, FileErrorText(error)};
@@ -34,7 +38,7 @@ TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* re
 template <typename Table> void TCommand::loadInto(TSession& session, const std::string& file) {
     try {
         if (const TOutcome outcome = session.Load<Table>(file); !outcome) {
-            throw CommandFailure{ExitUsage, ShownName(file) + ": " + boxText(outcome)};
+            throw CommandFailure{ExitUsage, TerminalSafe(file) + ": " + boxText(outcome)};
         }
     } catch (const ConfigFileError& error) {
         throw CommandFailure{ExitUsage, FileErrorText(error)};
@@ -73,24 +77,21 @@ TableKind KindFor(const ParsedArguments& args, const std::string& file) {
     if (const std::string kind = args.value("--kind"); !kind.empty()) {
         const auto named = KindNamed(kind);
         if (!named) {
-            throw CommandFailure{ExitUsage, "--kind takes emat or materials, not \"" + kind + "\""};
+            throw CommandFailure{ExitUsage, "--kind takes emat or materials, not \"" +
+                                                TerminalSafe(kind) + "\""};
         }
         return *named;
     }
     const auto ofFile = KindOfFile(file);
     if (!ofFile) {
-        throw CommandFailure{ExitUsage, "cannot tell the kind of " + ShownName(file) +
+        throw CommandFailure{ExitUsage, "cannot tell the kind of " + TerminalSafe(file) +
                                             " from its name: add --kind emat or --kind materials"};
     }
     return *ofFile;
 }
 
-std::string ShownName(const std::string& path) {
-    return TerminalSafe(path);
-}
-
 std::string FileErrorText(const ConfigFileError& error) {
-    return ShownName(error.FileName()) +
+    return TerminalSafe(error.FileName()) +
            (error.Line() > 0 ? ": line " + std::to_string(error.Line()) : std::string()) + ": " +
            TerminalSafe(error.Reason());
 }

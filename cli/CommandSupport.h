@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "cli/TerminalTransferUi.h"
 #include "session/Outcome.h"
 #include "session/Session.h"
@@ -64,10 +65,8 @@ private:
 };
 
 std::string VersionsText(const TConfigsVersions& versions);
-// A file's name as messages print it: control characters as \xHH, so that a
-// name can neither move the terminal's cursor nor forge a line.
-std::string ShownName(const std::string& path);
-// A config file's error as a message, its file name shown as above.
+// A config file's error as a message, its file name and reason made safe for
+// the terminal (TerminalSafe).
 std::string FileErrorText(const ConfigFileError& error);
 // "3, 7, 12".
 std::string NumberList(const std::vector<std::uint16_t>& numbers);

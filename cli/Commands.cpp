@@ -1,7 +1,6 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandSupport.h"
-#include "cli/TextTable.h"
 
 #include <algorithm>
 #include <functional>

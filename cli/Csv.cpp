@@ -1,7 +1,6 @@
 #include "cli/Csv.h"
 
-#include <cstdint>
-#include <cstdio>
+#include "cli/TerminalText.h"
 
 platform::FileRead ReadCsvFile(const std::string& path) {
     return platform::ReadRegularFile(path, CsvFileSizeLimit);
@@ -9,23 +8,15 @@ platform::FileRead ReadCsvFile(const std::string& path) {
 
 namespace {
 
-// A field as an error message quotes it: its start only, control characters
-// as \xNN, so that neither a huge cell nor a terminal control ends up whole
-// in the message.
+// A field as an error message quotes it: its first 40 characters only, made
+// safe for a terminal, so that neither a huge cell nor a terminal control
+// ends up whole in the message.
 std::string quotedStart(std::string_view field) {
-    constexpr std::size_t longest = 40;
-    std::string quoted = "\"";
-    for (const char c : field.substr(0, longest)) {
-        const auto code = static_cast<std::uint8_t>(c);
-        if (code < 32 || code == 127) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
+    std::size_t length = 0;
+    for (int characters = 0; characters < 40 && length < field.size(); ++characters) {
+        length += Utf8CharacterAt(field.substr(length)).length;
     }
-    return quoted + (field.size() > longest ? "...\"" : "\"");
+    return "\"" + TerminalSafe(field.substr(0, length)) + (length < field.size() ? "...\"" : "\"");
 }
 
 } // namespace
@@ -48,6 +39,10 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields) {
+    // One empty field unquoted would be an empty line, which readers skip.
+    if (fields.size() == 1 && fields[0].empty()) {
+        return "\"\"\r\n";
+    }
     std::string record;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         record += (i == 0 ? "" : ",") + CsvField(fields[i]);

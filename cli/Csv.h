@@ -18,7 +18,8 @@ platform::FileRead ReadCsvFile(const std::string& path);
 
 // RFC 4180 comma-separated values: fields with a comma, a quote, a line break
 // or a leading or trailing space are quoted, quotes inside doubled; records
-// end with CR LF.
+// end with CR LF. A record of one empty field is written as "", not as the
+// empty line readers skip.
 std::string CsvField(std::string_view text);
 std::string CsvRecord(const std::vector<std::string>& fields);
 
@@ -30,5 +31,6 @@ struct CsvTable {
 
 // Reads CSV text with CR LF or LF line ends; a last line break is optional
 // and empty lines are skipped. A stray quote, or a field longer than
-// CsvFieldLengthLimit, is an error naming its row.
+// CsvFieldLengthLimit, is an error naming its row; the error quotes the long
+// field's start made safe for a terminal (TerminalSafe).
 CsvTable ParseCsv(std::string_view text);

@@ -3,7 +3,6 @@
 #include "cli/Csv.h"
 #include "cli/Json.h"
 #include "cli/OutputFile.h"
-#include "cli/TextTable.h"
 #include "files/ConfigFileError.h"
 #include "files/RecordFields.h"
 #include "model/ConfigsUtilsUnit.h"
@@ -22,7 +21,7 @@ namespace {
 void writeSafely(const std::string& path, const std::string& bytes) {
     const platform::SafeWriteResult written = platform::WriteFileSafely(path, bytes);
     if (!written.ok) {
-        throw CommandFailure{ExitUsage, ShownName(path) + ": " + written.error};
+        throw CommandFailure{ExitUsage, TerminalSafe(path) + ": " + TerminalSafe(written.error)};
     }
 }
 
@@ -38,7 +37,7 @@ void saveConfigFile(const std::string& path, TVersionedTable<Table>& table) {
 std::string readWholeFile(const std::string& path) {
     platform::FileRead read = ReadCsvFile(path);
     if (!read.ok) {
-        throw CommandFailure{ExitUsage, ShownName(path) + ": " + read.error};
+        throw CommandFailure{ExitUsage, TerminalSafe(path) + ": " + TerminalSafe(read.error)};
     }
     return std::move(read.bytes);
 }
@@ -70,18 +69,20 @@ TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
                                   std::string_view text) {
     using Record = typename TTableOps<Table>::Record;
     const auto& fields = FieldsOf<Record>();
+    // Both parts quote the file's own text (a header, a field).
     auto fail = [&](const std::string& where, const std::string& what) {
-        return CommandFailure{ExitUsage, ShownName(csvName) + ": " + where + ": " + what};
+        return CommandFailure{ExitUsage, TerminalSafe(csvName) + ": " + TerminalSafe(where) + ": " +
+                                             TerminalSafe(what)};
     };
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3); // a byte-order mark some spreadsheets write
     }
     const CsvTable csv = ParseCsv(text);
     if (!csv.error.empty()) {
-        throw CommandFailure{ExitUsage, ShownName(csvName) + ": " + TerminalSafe(csv.error)};
+        throw CommandFailure{ExitUsage, TerminalSafe(csvName) + ": " + TerminalSafe(csv.error)};
     }
     if (csv.rows.empty()) {
-        throw CommandFailure{ExitUsage, ShownName(csvName) + ": no header row"};
+        throw CommandFailure{ExitUsage, TerminalSafe(csvName) + ": no header row"};
     }
     const auto& header = csv.rows.front();
     // No field may hold a control character: a NUL would end a name early,
@@ -97,7 +98,7 @@ TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
                                                ? "column " + header[i]
                                                : "field " + std::to_string(i + 1);
                 throw fail("line " + std::to_string(csv.lines[r]) + ", " + column,
-                           TerminalSafe(JsonString(field)) + " holds a control character");
+                           JsonString(field) + " holds a control character");
             }
         }
     }
@@ -224,19 +225,15 @@ int RunExport(TCommand& command, const ParsedArguments& args) {
 
 int RunImport(TCommand& command, const ParsedArguments& args) {
     const std::string& csvName = args.positional[0];
-    const std::string kindText = args.value("--kind");
     const std::string out = args.value("-o");
-    if (kindText.empty() || out.empty()) {
+    if (args.value("--kind").empty() || out.empty()) {
         throw CommandFailure{ExitUsage, "import needs --kind emat|materials and -o FILE"};
     }
-    const auto kind = KindNamed(kindText);
-    if (!kind) {
-        throw CommandFailure{ExitUsage, "--kind takes emat or materials, not \"" + kindText + "\""};
-    }
+    const TableKind kind = KindFor(args, csvName);
     const TConfigsVersions versions = versionsOption(args.value("--versions"));
-    CheckOutput(command, {out, OutputFormat::ConfigFile, *kind, {csvName}, args.has("--force")});
+    CheckOutput(command, {out, OutputFormat::ConfigFile, kind, {csvName}, args.has("--force")});
     const std::string text = readWholeFile(csvName);
-    return WithTableOfKind(*kind, [&](auto* k) {
+    return WithTableOfKind(kind, [&](auto* k) {
         using Table = std::remove_pointer_t<decltype(k)>;
         auto table = tableOfCsv<Table>(command, csvName, text);
         table.versions = versions;

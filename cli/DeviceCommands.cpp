@@ -14,9 +14,9 @@ int RunStatus(TCommand& command, const ParsedArguments&) {
     std::ostream& out = command.out();
     out << DeviceStateText(connection, command.context().language) << "\n";
     if (!connection.LinkLibraryError().empty()) {
-        out << "link library: " << ShownName(connection.LinkLibraryError()) << "\n";
+        out << "link library: " << TerminalSafe(connection.LinkLibraryError()) << "\n";
     } else {
-        out << "link library: " << ShownName(connection.LinkLibraryPath()) << "\n";
+        out << "link library: " << TerminalSafe(connection.LinkLibraryPath()) << "\n";
     }
     if (state.Connected == 1) {
         out << "configs versions: " << VersionsText(state) << "\n";
@@ -89,7 +89,7 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
             // is what restores the gauge's table.
             if (!session.LastBackup().empty()) {
                 command.err() << "backup of the gauge's table before the send: "
-                              << session.LastBackup().string() << "\n";
+                              << TerminalSafe(session.LastBackup().string()) << "\n";
             }
             if (!sent) {
                 throw CommandFailure{ExitDevice, command.boxText(sent) +
@@ -104,7 +104,7 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
             std::string message = "interrupted; not sent: " + MarkedList(records, true);
             if (!session.LastBackup().empty()) {
                 message += "\nbackup of the gauge's table before the send: " +
-                           session.LastBackup().string();
+                           TerminalSafe(session.LastBackup().string());
             }
             throw CommandFailure{ExitInterrupted, message};
         }

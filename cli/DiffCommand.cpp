@@ -21,8 +21,8 @@ int diffTables(TCommand& command, const TVersionedTable<Table>& a,
         const Record& left = a.records[n - 1];
         const Record& right = b.records[n - 1];
         if (left.Name != right.Name) {
-            out << "record " << n << " name: " << JsonString(command.utf8(left.Name)) << " | "
-                << JsonString(command.utf8(right.Name)) << "\n";
+            out << "record " << n << " name: " << TerminalSafe(JsonString(command.utf8(left.Name)))
+                << " | " << TerminalSafe(JsonString(command.utf8(right.Name))) << "\n";
             ++differences;
         }
         for (const auto& field : FieldsOf<Record>()) {
@@ -44,7 +44,8 @@ int RunDiff(TCommand& command, const ParsedArguments& args) {
     const std::string& b = args.positional[1];
     const TableKind kind = KindFor(args, a);
     if (args.value("--kind").empty() && KindFor(args, b) != kind) {
-        throw CommandFailure{ExitUsage, a + " and " + b + " hold different kinds of table"};
+        throw CommandFailure{ExitUsage, TerminalSafe(a) + " and " + TerminalSafe(b) +
+                                            " hold different kinds of table"};
     }
     return WithTableOfKind(kind, [&](auto* k) {
         using Table = std::remove_pointer_t<decltype(k)>;

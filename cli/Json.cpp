@@ -1,5 +1,6 @@
 #include "cli/Json.h"
 
+#include "cli/TerminalText.h"
 #include "model/DisplayForms.h"
 
 #include <charconv>
@@ -7,33 +8,28 @@
 
 std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
-    for (const char c : utf8) {
-        const auto code = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
+    while (!utf8.empty()) {
+        const TUtf8Character character = Utf8CharacterAt(utf8);
+        const char c = utf8[0];
+        if (c == '"') {
             out += "\\\"";
-            break;
-        case '\\':
+        } else if (c == '\\') {
             out += "\\\\";
-            break;
-        case '\n':
+        } else if (c == '\n') {
             out += "\\n";
-            break;
-        case '\r':
+        } else if (c == '\r') {
             out += "\\r";
-            break;
-        case '\t':
+        } else if (c == '\t') {
             out += "\\t";
-            break;
-        default:
-            if (code < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-                out += escaped;
-            } else {
-                out += c;
-            }
+        } else if (character.valid && IsTerminalControl(character.code) && c != '\x7F') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                          static_cast<unsigned>(character.code));
+            out += escaped;
+        } else {
+            out += utf8.substr(0, character.length);
         }
+        utf8.remove_prefix(character.length);
     }
     return out + "\"";
 }

@@ -1,6 +1,5 @@
 #include "cli/OutputFile.h"
 
-#include "cli/TextTable.h"
 #include "model/AnsiCase.h"
 #include "platform/ReadRegularFile.h"
 

@@ -60,7 +60,7 @@ template <typename Table> void showJson(TCommand& command, const TVersionedTable
 
 std::string repairText(const TValueRepair& repair) {
     return "line " + std::to_string(repair.line) + ": " + repair.field + " " +
-           JsonString(platform::Cp1251ToUtf8(repair.text).text) +
+           TerminalSafe(JsonString(platform::Cp1251ToUtf8(repair.text).text)) +
            (repair.notNumber ? " is not a number, " : " out of range, ") +
            std::to_string(repair.used) + " used";
 }

@@ -1,7 +1,6 @@
 #include "cli/TextTable.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -16,12 +15,6 @@ std::string padded(const std::string& utf8, std::size_t width, bool left) {
     const std::size_t have = columns(utf8);
     const std::string blanks(width > have ? width - have : 0, ' ');
     return left ? utf8 + blanks : blanks + utf8;
-}
-
-std::string escaped(unsigned code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02X", code);
-    return text;
 }
 
 } // namespace
@@ -46,22 +39,4 @@ std::string AlignedRows(const std::vector<std::vector<std::string>>& rows,
         text += line + "\n";
     }
     return text;
-}
-
-std::string TerminalSafe(std::string_view utf8) {
-    std::string safe;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto code = static_cast<unsigned char>(utf8[i]);
-        if (code < 0x20 || code == 0x7F) {
-            safe += escaped(code);
-        } else if (code == 0xC2 && i + 1 < utf8.size() &&
-                   static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            // A C1 control (U+0080..U+009F) such as the one-byte CSI.
-            safe += escaped(static_cast<unsigned char>(utf8[++i]));
-        } else {
-            safe += utf8[i];
-        }
-    }
-    return safe;
 }

@@ -9,8 +9,3 @@
 // `leftColumns` says which columns are left-aligned.
 std::string AlignedRows(const std::vector<std::vector<std::string>>& rows,
                         const std::vector<bool>& leftColumns);
-
-// Text from a file made safe for a terminal: every control character (C0,
-// DEL and C1) shown as \xHH, so that no byte of a name can move the cursor,
-// clear the screen or forge a line.
-std::string TerminalSafe(std::string_view utf8);

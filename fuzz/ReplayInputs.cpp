@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
         }
         const std::string bytes{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
+        // Out before the entry runs, so that an input that aborts is named.
         std::printf("%s\n", input.string().c_str());
+        std::fflush(stdout);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs ran\n", inputs.size());

@@ -25,7 +25,19 @@ bool allDigits(std::string_view text) {
     });
 }
 
-// "YYYY-MM-DDTHH-MM-SS"
+// The number of `length` digits at `text[at]`.
+int number(std::string_view text, std::size_t at, std::size_t length) {
+    int value = 0;
+    for (const char digit : text.substr(at, length)) {
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+// "YYYY-MM-DDTHH-MM-SS" of a time that can be: a real date, hours to 23,
+// minutes to 59, seconds to 60 (a leap second, as a time zone that counts
+// them names it). Not checked against the time zone: a backup named in
+// one stays a backup when listed in another.
 bool isStamp(std::string_view text) {
     if (text.size() != 19) {
         return false;
@@ -36,7 +48,12 @@ bool isStamp(std::string_view text) {
             return false;
         }
     }
-    return true;
+    const std::chrono::year_month_day date{
+        std::chrono::year{number(text, 0, 4)},
+        std::chrono::month{static_cast<unsigned>(number(text, 5, 2))},
+        std::chrono::day{static_cast<unsigned>(number(text, 8, 2))}};
+    return date.ok() && number(text, 11, 2) <= 23 && number(text, 14, 2) <= 59 &&
+           number(text, 17, 2) <= 60;
 }
 
 // Removes the backups past the newest `keep`, counting the one just written
@@ -178,12 +195,20 @@ TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table
             return {{}, where.folder, path.filename().string() + ": " + claimed.error};
         }
     }
+    // Whatever stops the save gives the claimed name back: an empty file left
+    // there would be listed, and restored, as a backup.
+    const auto unclaim = [&path] {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    };
     try {
         TTableOps<Table>::Save(path.string(), table.records, table.versions);
     } catch (const ConfigFileError& error) {
-        std::error_code ignored;
-        fs::remove(path, ignored);
+        unclaim();
         return {{}, where.folder, error.Reason()};
+    } catch (...) {
+        unclaim();
+        throw;
     }
     prune(where.folder, settings.keep, path);
     return {path, where.folder, {}};

@@ -44,7 +44,9 @@ struct TBackupName {
     bool operator==(const TBackupName& other) const = default;
 };
 
-// The name of a file the program named as a backup, else nothing.
+// The name of a file the program named as a backup, else nothing. Its time
+// must be one that can be: "2025-13-45T99-99-99-emat.ecf" is no backup, is
+// listed by nobody as one and never removed.
 std::optional<TBackupName> ParseBackupName(std::string_view fileName);
 
 // `when` in the local time zone as a backup's name gives it.
@@ -78,6 +80,8 @@ struct TBackupResult {
 // owner's alone) when it is missing, claims a name no file has, saves the
 // table as a config file is saved (whole or not at all), then removes the
 // backups past the newest `keep`. A backup that cannot be written leaves no
-// file behind.
+// file behind: an expected failure (the folder, the disk) is returned, its
+// error naming the backup where it is about one; a value that cannot be
+// written throws, as every save does.
 template <typename Table>
 TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table>& table);

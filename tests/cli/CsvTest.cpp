@@ -20,6 +20,7 @@ TEST(CsvTest, WhatIsWrittenReadsBack) {
     const Rows rows{{"number", "name", "delay"},
                     {"1", "AB      ", "0.44"},
                     {"2", "A,\"B\"\r\nC", ""},
+                    {""}, // one empty field: not an empty line
                     {"3", "СТАЛЬ", "-1e-3"}};
     std::string text;
     for (const auto& row : rows) {

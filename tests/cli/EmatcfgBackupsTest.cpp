@@ -163,6 +163,7 @@ TEST_F(EmatcfgBackupsTest, BackupsListsNewestFirstWithTheRecordsThatDifferFromTh
     const ProcessResult materials = ematcfg({"send", path("m.mcf")});
     ASSERT_EQ(materials.exitCode, 0) << materials.err;
     std::ofstream(backups() / "notes.txt") << "not a backup";
+    fs::copy_file(namedBackup(emat), backups() / "2025-13-45T99-99-99-emat.ecf"); // no real time
 
     gauge.Sim("trace --clear");
     const ProcessResult listed = ematcfg({"backups"});

@@ -5,12 +5,12 @@
 #include "device/LinkLibrary.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -28,12 +28,7 @@ fs::path fromUtf8(const std::string& text) {
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const auto& readFile = testsupport::ReadFile;
 
 struct FolderCase {
     const char* name;

@@ -2,6 +2,7 @@
 #include "files/ConfigFiles.h"
 #include "model/RangeError.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 #ifndef _WIN32
 #include "support/AsUnprivileged.h"
 #endif
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const auto& readFile = testsupport::ReadFile;
 
 std::size_t entriesIn(const fs::path& folder) {
     return static_cast<std::size_t>(

@@ -5,6 +5,7 @@
 #include "support/AsUnprivileged.h"
 #include "support/RunProcess.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ using platform::WriteFileSafely;
 const std::string secret = "root's own\n";
 const std::string saved = "PROGRAM NAME:QEL_EMAT\r\n";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const auto& readFile = testsupport::ReadFile;
 
 void writeFile(const fs::path& path, const std::string& bytes, mode_t mode) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -69,7 +67,8 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
     }
     const PlantedLinkCase& c = GetParam();
     fs::create_directory(shared_);
-    ASSERT_EQ(::chmod(shared_.c_str(), c.folderMode), 0);
+    // Planted while all may write the folder; the folder gets its mode after.
+    ASSERT_EQ(::chmod(shared_.c_str(), 01777), 0);
     ASSERT_EQ(::chown(shared_.c_str(), c.folderOwner, c.folderOwner), 0);
     if (!c.dangling) {
         writeFile(lead_, secret, 0600);
@@ -85,6 +84,7 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
     } else {
         fs::create_symlink(lead_, link_);
     }
+    ASSERT_EQ(::chmod(shared_.c_str(), c.folderMode), 0);
 
     const SafeWriteResult result = WriteFileSafely(link_, saved);
 
@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLinkCase{"OwnLinkInASharedFolder", 01777, 0, false, false, true},
         PlantedLinkCase{"FolderOwnersLinkInTheirSharedFolder", 01777, nobody, true, false, true},
         PlantedLinkCase{"OthersLinkInAFolderWithoutTheStickyBit", 0777, 0, true, false, true},
+        PlantedLinkCase{"OthersLinkInAStickyFolderNotOpenToAll", 01755, 0, true, false, true},
+        PlantedLinkCase{"OthersLinkInAStickyFolderOnlyItsGroupMayWrite", 01775, 0, true, false,
+                        true},
         PlantedLinkCase{"OwnDanglingLinkInASharedFolder", 01777, 0, false, true, true}),
     [](const testing::TestParamInfo<PlantedLinkCase>& row) { return row.param.name; });
 

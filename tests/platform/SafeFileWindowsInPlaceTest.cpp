@@ -5,6 +5,7 @@
 #include "support/FolderEntries.h"
 #include "support/RunProcess.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ using platform::WriteFileSafely;
 const std::string oldContents = "PROGRAM NAME:QEL_EMAT\r\nold\r\n";
 const std::string newContents(5000, 'n');
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const auto& readFile = testsupport::ReadFile;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

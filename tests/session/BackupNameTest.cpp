@@ -36,6 +36,17 @@ TEST(BackupNameTest, OnlyTheProgramsOwnNamesAreBackups) {
         {"2026-12-16T06-15-00emat.ecf", std::nullopt},
         {"2026-12-16T06-15-00-emat", std::nullopt},
         {"2026-12-16T06-15-00-emat-9999999999.ecf", std::nullopt},
+        // Only a time that can be: a real date, hours, minutes and seconds.
+        {"2024-02-29T23-59-59-emat.ecf", TBackupName{"2024-02-29T23-59-59", TableKind::EMAT, 1}},
+        {"2026-12-31T23-59-60-emat.ecf", TBackupName{"2026-12-31T23-59-60", TableKind::EMAT, 1}},
+        {"2025-13-45T99-99-99-emat.ecf", std::nullopt},
+        {"2025-00-10T06-15-00-emat.ecf", std::nullopt},
+        {"2025-02-29T06-15-00-emat.ecf", std::nullopt},
+        {"2026-04-31T06-15-00-emat.ecf", std::nullopt},
+        {"2026-12-00T06-15-00-emat.ecf", std::nullopt},
+        {"2026-12-16T24-00-00-emat.ecf", std::nullopt},
+        {"2026-12-16T06-60-00-emat.ecf", std::nullopt},
+        {"2026-12-16T06-15-61-emat.ecf", std::nullopt},
         {"notes.txt", std::nullopt},
         {"", std::nullopt},
     };

@@ -78,6 +78,31 @@ TEST_F(CompareWithGaugeTest, ATableEqualToTheGaugesKeepsNoMark) {
     EXPECT_EQ(session->EMATConfigs()[4].Delay, 0.3) << "the values are not repaired in the table";
 }
 
+// Every record is judged, marked or not: a record the operator left unmarked
+// that differs from the gauge's is marked and counted, one marked that does
+// not is unmarked. The compare before a send only unmarks.
+TEST_F(CompareWithGaugeTest, RecordsNotMarkedAreComparedToo) {
+    ASSERT_TRUE(session->Receive<TMaterialConfigs>());
+    for (auto& record : session->MaterialConfigs) {
+        record.Changed = false;
+    }
+    session->MaterialConfigs[2].Changed = true;   // equal to the gauge's, yet marked
+    session->MaterialConfigs[40].Velocity = 1234; // differs, not marked
+    session->MaterialConfigs[40].CheckParameters();
+    std::vector<bool> only41(60, false);
+    only41[40] = true;
+
+    std::uint16_t differing = 0;
+    ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
+    EXPECT_EQ(differing, 1);
+    EXPECT_EQ(marks<TMaterialConfigs>(), only41);
+
+    session->MaterialConfigs[40].Changed = false;
+    session->MaterialConfigs[2].Changed = true;
+    ASSERT_TRUE(session->UnmarkWhatTheGaugeHolds<TMaterialConfigs>());
+    EXPECT_EQ(marks<TMaterialConfigs>(), std::vector<bool>(60, false));
+}
+
 TEST_F(CompareWithGaugeTest, AGaugeLostMidCompareChangesNoMark) {
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
     for (std::uint16_t n = 1; n <= 60; n += 3) {

@@ -234,8 +234,10 @@ TEST_F(SendBackupTest, TheNewest200AreKeptAndNothingElseIsRemoved) {
         std::ofstream(folder / name) << "old";
         older.push_back(name);
     }
+    // The impossible date would be the oldest of all, were it a backup.
     const std::vector<std::string> foreign{"notes.txt", stamp() + "-emat.mcf",
-                                           stamp() + "-probes.ecf", stamp() + "-emat-01.ecf"};
+                                           stamp() + "-probes.ecf", stamp() + "-emat-01.ecf",
+                                           "2025-13-45T99-99-99-emat.ecf"};
     for (const std::string& name : foreign) {
         std::ofstream(folder / name) << "keep me";
     }

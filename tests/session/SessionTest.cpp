@@ -67,6 +67,27 @@ TEST_F(SessionTest, AFailedReceiveKeepsTheSelectionAndNamesItsBox) {
     EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
 }
 
+// A receive that fails at record 7 has replaced records 1 to 6 only: the
+// operator's rename of a later record is still neither sent nor saved.
+TEST_F(SessionTest, AFailedReceiveKeepsTheUnsavedWorkOfTheRecordsItDidNotReplace) {
+    session->OpenDevice();
+    const auto renameThenFail = [&]<typename Table>(Table&, const std::string& rule) {
+        ASSERT_TRUE(session->Receive<Table>());
+        const std::string name = "X" + session->Records<Table>()[14].Name.substr(1);
+        session->Rename<Table>(15, name);
+        sim("fail CheckBulkBuffer " + rule);
+        EXPECT_FALSE(session->Receive<Table>()) << rule;
+        sim("clear");
+        EXPECT_TRUE(session->HasUnsavedWork<Table>()) << rule;
+        EXPECT_TRUE(session->HasUnsavedWork()) << rule;
+        EXPECT_EQ(session->Records<Table>()[14].Name, name) << rule;
+        EXPECT_TRUE(session->Records<Table>()[14].Changed) << rule;
+    };
+    renameThenFail(session->EMATConfigs, "emat:7");
+    session->ReopenDevice();
+    renameThenFail(session->MaterialConfigs, "material:7");
+}
+
 TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelection) {
     TVersionedTable<TEMATConfigs> saved{MakeConfigTable<TEMATConfigs>(comma), {7, 8, 9}};
     saved.records[4].Name = "FIFTH   ";
