@@ -83,12 +83,9 @@ TEST_F(CompareWithGaugeTest, ATableEqualToTheGaugesKeepsNoMark) {
 // not is unmarked. The compare before a send only unmarks.
 TEST_F(CompareWithGaugeTest, RecordsNotMarkedAreComparedToo) {
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
-    for (auto& record : session->MaterialConfigs) {
-        record.Changed = false;
-    }
-    session->MaterialConfigs[2].Changed = true;   // equal to the gauge's, yet marked
-    session->MaterialConfigs[40].Velocity = 1234; // differs, not marked
-    session->MaterialConfigs[40].CheckParameters();
+    ASSERT_TRUE(session->SetValue<TMaterialConfigs>(41, VelocityField, "1234"));
+    session->SetAllMarks<TMaterialConfigs>(false); // 41 differs, not marked
+    session->SetMark<TMaterialConfigs>(3, true);   // equal to the gauge's, yet marked
     std::vector<bool> only41(60, false);
     only41[40] = true;
 
@@ -97,8 +94,8 @@ TEST_F(CompareWithGaugeTest, RecordsNotMarkedAreComparedToo) {
     EXPECT_EQ(differing, 1);
     EXPECT_EQ(marks<TMaterialConfigs>(), only41);
 
-    session->MaterialConfigs[40].Changed = false;
-    session->MaterialConfigs[2].Changed = true;
+    session->SetMark<TMaterialConfigs>(41, false);
+    session->SetMark<TMaterialConfigs>(3, true);
     ASSERT_TRUE(session->UnmarkWhatTheGaugeHolds<TMaterialConfigs>());
     EXPECT_EQ(marks<TMaterialConfigs>(), std::vector<bool>(60, false));
 }

@@ -71,7 +71,7 @@ TEST_F(SessionTest, AFailedReceiveKeepsTheSelectionAndNamesItsBox) {
 // operator's rename of a later record is still neither sent nor saved.
 TEST_F(SessionTest, AFailedReceiveKeepsTheUnsavedWorkOfTheRecordsItDidNotReplace) {
     session->OpenDevice();
-    const auto renameThenFail = [&]<typename Table>(Table&, const std::string& rule) {
+    const auto renameThenFail = [&]<typename Table>(const Table&, const std::string& rule) {
         ASSERT_TRUE(session->Receive<Table>());
         const std::string name = "X" + session->Records<Table>()[14].Name.substr(1);
         session->Rename<Table>(15, name);
@@ -83,9 +83,9 @@ TEST_F(SessionTest, AFailedReceiveKeepsTheUnsavedWorkOfTheRecordsItDidNotReplace
         EXPECT_EQ(session->Records<Table>()[14].Name, name) << rule;
         EXPECT_TRUE(session->Records<Table>()[14].Changed) << rule;
     };
-    renameThenFail(session->EMATConfigs, "emat:7");
+    renameThenFail(session->EMATConfigs(), "emat:7");
     session->ReopenDevice();
-    renameThenFail(session->MaterialConfigs, "material:7");
+    renameThenFail(session->MaterialConfigs(), "material:7");
 }
 
 TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelection) {
