@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "model/AnsiCase.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,7 +133,8 @@ TEditStrParFormWithForbidden::TEditStrParFormWithForbidden(QWidget* owner)
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TEditStrParFormWithForbidden::BitBtn1Click);
 
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    // A toolkit text: Qt's own, in Qt's translation ("Отмена").
+    BitBtn2 = new QPushButton(QCoreApplication::translate("QPlatformTheme", "Cancel"), Panel1);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(128, 80, 129, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -259,7 +259,9 @@ template <typename Table> void TProbeMaterialDataBaseForm::save() {
             MessageBox::Yes) {
         return;
     }
-    session_->Save<Table>(SessionFileName(path));
+    if (const TOutcome saved = session_->Save<Table>(SessionFileName(path)); !saved) {
+        MessageBox::Error(this, CaptionOf(saved), TextOf(saved));
+    }
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::open() {

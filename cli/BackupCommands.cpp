@@ -46,7 +46,8 @@ void countDiffering(TCommand& command, TSession& session, const std::vector<TBac
 int RunBackups(TCommand& command, const ParsedArguments&) {
     const TBackupFolder where = BackupFolderOf(TBackupSettings{});
     if (where.folder.empty()) {
-        throw CommandFailure{ExitUsage, "no backups folder: " + TerminalSafe(where.error)};
+        throw CommandFailure{ExitUsage, "no backups folder: " + TerminalSafe(where.problem.Text(
+                                                                    command.context().language))};
     }
     const std::vector<TBackupFile> backups = ListBackups(where.folder);
     if (backups.empty()) {

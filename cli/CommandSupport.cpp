@@ -1,6 +1,5 @@
 #include "cli/CommandSupport.h"
 
-#include "files/ConfigFileError.h"
 #include "platform/Cp1251Text.h"
 #include "session/TableFiles.h"
 
@@ -9,46 +8,43 @@ std::string TCommand::message(TMessageNumber number) const {
 }
 
 std::string TCommand::boxText(const TOutcome& outcome) const {
-    // The values are what the box names (a folder, a system's reason): not
-    // the program's own text.
-    TOutcome shown = outcome;
-    for (std::string& value : shown.values) {
-        value = TerminalSafe(value);
-    }
-    return OutcomeCaption(shown, context_.language) + ": " + OutcomeText(shown, context_.language);
+    // The text names what the box is about (a folder, a file, a system's
+    // reason); the program's own words hold nothing to escape.
+    return OutcomeCaption(outcome, context_.language) + ": " +
+           TerminalSafe(OutcomeText(outcome, context_.language));
 }
 
 std::string TCommand::utf8(const std::string& cp1251) {
     return platform::Cp1251ToUtf8(cp1251).text;
 }
 
-template <typename Table>
-TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* repairs) {
-    TVersionedTable<Table> loaded{MakeConfigTable<Table>(context_.format), {}};
-    try {
-        if (const TOutcome outcome = LoadTableFile(file, loaded, repairs); !outcome) {
-            throw CommandFailure{ExitUsage, TerminalSafe(file) + ": " + boxText(outcome)};
-        }
-    } catch (const ConfigFileError& error) {
-        throw CommandFailure{ExitUsage, FileErrorText(error)};
+void TCommand::fileOperation(const TOutcome& outcome, const std::string& file) const {
+    if (outcome) {
+        return;
     }
-    return loaded;
+    if (outcome.file) {
+        throw CommandFailure{ExitUsage, FileErrorText(*outcome.file, context_.language)};
+    }
+    throw CommandFailure{ExitUsage, TerminalSafe(file) + ": " + boxText(outcome)};
 }
 
-template <typename Table> void TCommand::loadInto(TSession& session, const std::string& file) {
-    try {
-        if (const TOutcome outcome = session.Load<Table>(file); !outcome) {
-            throw CommandFailure{ExitUsage, TerminalSafe(file) + ": " + boxText(outcome)};
-        }
-    } catch (const ConfigFileError& error) {
-        throw CommandFailure{ExitUsage, FileErrorText(error)};
-    }
+template <typename Table>
+void TCommand::loadInto(TSession& session, const std::string& file, TValueRepairs* repairs) {
+    fileOperation(session.Load<Table>(file, repairs), file);
+}
+
+template <typename Table>
+TVersionedTable<Table> TCommand::load(const std::string& file, TValueRepairs* repairs) {
+    TerminalTransferUi ui(stderr, false, context_.fakeClock);
+    TSession session(ui, context_.search, context_.language, context_.format);
+    loadInto<Table>(session, file, repairs);
+    return {session.Records<Table>(), session.DeviceState()};
 }
 
 template TVersionedTable<TEMATConfigs> TCommand::load(const std::string&, TValueRepairs*);
 template TVersionedTable<TMaterialConfigs> TCommand::load(const std::string&, TValueRepairs*);
-template void TCommand::loadInto<TEMATConfigs>(TSession&, const std::string&);
-template void TCommand::loadInto<TMaterialConfigs>(TSession&, const std::string&);
+template void TCommand::loadInto<TEMATConfigs>(TSession&, const std::string&, TValueRepairs*);
+template void TCommand::loadInto<TMaterialConfigs>(TSession&, const std::string&, TValueRepairs*);
 
 TDeviceSession::TDeviceSession(TCommand& command)
     : command_(command), ui_(stderr, command.context().terminal, command.context().fakeClock),
@@ -90,10 +86,9 @@ TableKind KindFor(const ParsedArguments& args, const std::string& file) {
     return *ofFile;
 }
 
-std::string FileErrorText(const ConfigFileError& error) {
-    return TerminalSafe(error.FileName()) +
-           (error.Line() > 0 ? ": line " + std::to_string(error.Line()) : std::string()) + ": " +
-           TerminalSafe(error.Reason());
+std::string FileErrorText(const TFileError& error, TLanguage language) {
+    // Only the file's name and its quoted text may hold controls.
+    return TerminalSafe(error.Text(language));
 }
 
 std::string NumberList(const std::vector<std::uint16_t>& numbers) {

@@ -11,8 +11,6 @@
 #include <optional>
 #include <string>
 
-class ConfigFileError;
-
 // What the command files share: failures with their exit codes, the
 // message texts in the user's language, loading a file and opening a
 // session with the gauge.
@@ -37,12 +35,15 @@ public:
     // Windows-1251 record text as UTF-8.
     static std::string utf8(const std::string& cp1251);
 
-    // Loads `file` as the window's Open does, into a table of defaults in the
-    // user's number format; a refused or unreadable file ends the command.
+    // Loads `file` into a session's table and versions, as the window's Open
+    // does; a refused or unreadable file ends the command.
+    template <typename Table>
+    void loadInto(TSession& session, const std::string& file, TValueRepairs* repairs = nullptr);
+    // The same into a table of defaults in the user's number format.
     template <typename Table>
     TVersionedTable<Table> load(const std::string& file, TValueRepairs* repairs = nullptr);
-    // The same into a session's table and versions, as the window's Open.
-    template <typename Table> void loadInto(TSession& session, const std::string& file);
+    // Ends the command when a load or a save of `file` failed, saying why.
+    void fileOperation(const TOutcome& outcome, const std::string& file) const;
 
 private:
     TCommandContext& context_;
@@ -67,7 +68,7 @@ private:
 std::string VersionsText(const TConfigsVersions& versions);
 // A config file's error as a message, its file name and reason made safe for
 // the terminal (TerminalSafe).
-std::string FileErrorText(const ConfigFileError& error);
+std::string FileErrorText(const TFileError& error, TLanguage language);
 // "3, 7, 12".
 std::string NumberList(const std::vector<std::uint16_t>& numbers);
 // The warning, on stderr, that the gauge did not answer its identify command.

@@ -3,7 +3,6 @@
 #include "cli/Csv.h"
 #include "cli/Json.h"
 #include "cli/OutputFile.h"
-#include "files/ConfigFileError.h"
 #include "files/RecordFields.h"
 #include "model/ConfigsUtilsUnit.h"
 #include "platform/Cp1251Text.h"
@@ -21,23 +20,16 @@ namespace {
 void writeSafely(const std::string& path, const std::string& bytes) {
     const platform::SafeWriteResult written = platform::WriteFileSafely(path, bytes);
     if (!written.ok) {
-        throw CommandFailure{ExitUsage, TerminalSafe(path) + ": " + TerminalSafe(written.error)};
-    }
-}
-
-template <typename Table>
-void saveConfigFile(const std::string& path, TVersionedTable<Table>& table) {
-    try {
-        SaveTableFile(path, table);
-    } catch (const ConfigFileError& error) {
-        throw CommandFailure{ExitUsage, FileErrorText(error)};
+        throw CommandFailure{ExitUsage, TerminalSafe(path) + ": " +
+                                            TerminalSafe(written.problem.Text(TLanguage::English))};
     }
 }
 
 std::string readWholeFile(const std::string& path) {
     platform::FileRead read = ReadCsvFile(path);
     if (!read.ok) {
-        throw CommandFailure{ExitUsage, TerminalSafe(path) + ": " + TerminalSafe(read.error)};
+        throw CommandFailure{ExitUsage, TerminalSafe(path) + ": " +
+                                            TerminalSafe(read.problem.Text(TLanguage::English))};
     }
     return std::move(read.bytes);
 }
@@ -237,7 +229,7 @@ int RunImport(TCommand& command, const ParsedArguments& args) {
         using Table = std::remove_pointer_t<decltype(k)>;
         auto table = tableOfCsv<Table>(command, csvName, text);
         table.versions = versions;
-        saveConfigFile(out, table);
+        command.fileOperation(SaveTableFile(out, table), out);
         return ExitSuccess;
     });
 }

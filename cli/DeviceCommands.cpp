@@ -1,7 +1,6 @@
 // status, receive and send: the tables and the gauge.
 #include "cli/CommandSupport.h"
 #include "cli/OutputFile.h"
-#include "files/ConfigFileError.h"
 #include "session/TableOps.h"
 
 int RunStatus(TCommand& command, const ParsedArguments&) {
@@ -47,11 +46,7 @@ int RunReceive(TCommand& command, const ParsedArguments& args) {
                           << "; they were replaced by their defaults, which a later send "
                              "writes back\n";
         }
-        try {
-            session.Save<Table>(out);
-        } catch (const ConfigFileError& error) {
-            throw CommandFailure{ExitUsage, FileErrorText(error)};
-        }
+        command.fileOperation(session.Save<Table>(out), out);
         return ExitSuccess;
     });
 }

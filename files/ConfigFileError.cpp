@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-
-std::string located(const std::string& fileName, int line, const std::string& reason) {
-    return fileName + (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + reason;
+std::string LocatedText(const std::string& fileName, int line, const platform::Problem& reason,
+                        TLanguage language) {
+    const std::string where =
+        line > 0 ? ": " + std::string(LineWord(language)) + " " + std::to_string(line) : "";
+    return fileName + where + ": " + reason.Text(language);
 }
 
-} // namespace
-
-ConfigFileError::ConfigFileError(const std::string& fileName, int line, const std::string& reason)
-    : std::runtime_error(located(fileName, line, reason)), fileName_(fileName), line_(line),
-      reason_(reason) {}
+ConfigFileError::ConfigFileError(const std::string& fileName, int line, platform::Problem reason)
+    : std::runtime_error(LocatedText(fileName, line, reason, TLanguage::English)),
+      fileName_(fileName), line_(line), reason_(std::move(reason)) {}
 
 std::string QuotedFileText(std::string_view cp1251) {
     constexpr std::size_t longest = 40;

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr std::string_view programName = "QEL_EMAT";
-const NumberRange quantity{0, 65535, "the configs quantity"};
-const NumberRange version{0, 255, "a configs version"};
+const NumberRange quantity{0, 65535, TReason::QuantityOutside};
+const NumberRange version{0, 255, TReason::VersionOutside};
 
 template <typename Table> std::string tableText(Table& table, const TConfigsVersions& versions) {
     TextFileWriter out;
@@ -61,9 +61,10 @@ bool readTable(TextFileReader& in, Table& table, TConfigsVersions& versions,
     // Only after the table's own blocks, so an error inside them is the one
     // reported.
     if (static_cast<std::size_t>(count) > copy.size()) {
-        throw ConfigFileError(in.Name(), countLine,
-                              std::to_string(count) + " configs, more than the " +
-                                  std::to_string(copy.size()) + " the table holds");
+        throw ConfigFileError(
+            in.Name(), countLine,
+            platform::Problem(TReason::TooManyConfigs,
+                              {std::to_string(count), std::to_string(copy.size())}));
     }
     static_assert(std::is_nothrow_swappable_v<typename Table::value_type>);
     table.swap(copy); // cannot throw, so the table is never half replaced
@@ -75,22 +76,41 @@ bool readTable(TextFileReader& in, Table& table, TConfigsVersions& versions,
 }
 
 template <typename Table>
-void saveTable(const std::string& fileName, Table& table, const TConfigsVersions& versions) {
+TFileResult saveTable(const std::string& fileName, Table& table, const TConfigsVersions& versions) {
     const platform::SafeWriteResult result =
         platform::WriteFileSafely(fileName, tableText(table, versions));
     if (!result.ok) {
-        throw ConfigFileError(fileName, 0, "cannot be saved: " + result.error);
+        return TFileResult::Failure({fileName, 0, result.problem.LedBy(TReason::CannotBeSaved)});
+    }
+    return {};
+}
+
+// A load's errors stop it where they are found, by ConfigFileError; they
+// leave this folder as a result.
+template <typename Read> TFileResult loadResult(Read read) {
+    try {
+        return read() ? TFileResult{} : TFileResult{TFileResult::End::Refused, {}};
+    } catch (const ConfigFileError& error) {
+        return TFileResult::Failure({error.FileName(), error.Line(), error.Reason()});
     }
 }
 
 template <typename Table>
-bool loadTable(const std::string& fileName, Table& table, TConfigsVersions& versions,
-               TValueRepairs* repairs) {
-    TextFileReader in(fileName);
-    return readTable(in, table, versions, repairs);
+TFileResult loadTable(const std::string& fileName, Table& table, TConfigsVersions& versions,
+                      TValueRepairs* repairs) {
+    return loadResult([&] {
+        TextFileReader in(fileName);
+        return readTable(in, table, versions, repairs);
+    });
 }
 
 } // namespace
+
+std::string TFileError::Text(TLanguage language) const {
+    return LocatedText(fileName, line, reason, language);
+}
+
+namespace {} // namespace
 
 std::string EMATConfigsFileText(TEMATConfigs& table, const TConfigsVersions& versions) {
     return tableText(table, versions);
@@ -98,28 +118,28 @@ std::string EMATConfigsFileText(TEMATConfigs& table, const TConfigsVersions& ver
 std::string MaterialConfigsFileText(TMaterialConfigs& table, const TConfigsVersions& versions) {
     return tableText(table, versions);
 }
-bool ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions,
-                     TValueRepairs* repairs) {
-    return readTable(in, table, versions, repairs);
+TFileResult ReadEMATConfigs(TextFileReader& in, TEMATConfigs& table, TConfigsVersions& versions,
+                            TValueRepairs* repairs) {
+    return loadResult([&] { return readTable(in, table, versions, repairs); });
 }
-bool ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table, TConfigsVersions& versions,
-                         TValueRepairs* repairs) {
-    return readTable(in, table, versions, repairs);
+TFileResult ReadMaterialConfigs(TextFileReader& in, TMaterialConfigs& table,
+                                TConfigsVersions& versions, TValueRepairs* repairs) {
+    return loadResult([&] { return readTable(in, table, versions, repairs); });
 }
 
-void SaveEMATConfigsToFile(const std::string& fileName, TEMATConfigs& table,
-                           const TConfigsVersions& versions) {
-    saveTable(fileName, table, versions);
+TFileResult SaveEMATConfigsToFile(const std::string& fileName, TEMATConfigs& table,
+                                  const TConfigsVersions& versions) {
+    return saveTable(fileName, table, versions);
 }
-void SaveMaterialConfigsToFile(const std::string& fileName, TMaterialConfigs& table,
-                               const TConfigsVersions& versions) {
-    saveTable(fileName, table, versions);
+TFileResult SaveMaterialConfigsToFile(const std::string& fileName, TMaterialConfigs& table,
+                                      const TConfigsVersions& versions) {
+    return saveTable(fileName, table, versions);
 }
-bool LoadEMATConfigsFromFile(const std::string& fileName, TEMATConfigs& table,
-                             TConfigsVersions& versions, TValueRepairs* repairs) {
+TFileResult LoadEMATConfigsFromFile(const std::string& fileName, TEMATConfigs& table,
+                                    TConfigsVersions& versions, TValueRepairs* repairs) {
     return loadTable(fileName, table, versions, repairs);
 }
-bool LoadMaterialConfigsFromFile(const std::string& fileName, TMaterialConfigs& table,
-                                 TConfigsVersions& versions, TValueRepairs* repairs) {
+TFileResult LoadMaterialConfigsFromFile(const std::string& fileName, TMaterialConfigs& table,
+                                        TConfigsVersions& versions, TValueRepairs* repairs) {
     return loadTable(fileName, table, versions, repairs);
 }

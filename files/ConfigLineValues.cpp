@@ -16,12 +16,12 @@ LineNumber ReadNumberLine(TextFileReader& in, LinePart part, const NumberRange& 
     const std::string_view text = part == LinePart::AfterColon ? TextAfterColon(line) : line;
     const std::optional<std::int32_t> read = TextToInteger(text);
     if (!read && !fallback) {
-        in.Fail(QuotedFileText(text) + " is not a whole number");
+        in.Fail(platform::Problem(TReason::NotAWholeNumber, {QuotedFileText(text)}));
     }
     const std::int32_t value = read ? *read : *fallback;
     if (value < range.low || value > range.high) {
-        in.Fail(QuotedFileText(text) + " is outside " + std::to_string(range.low) + ".." +
-                std::to_string(range.high) + ", the range of " + std::string(range.what));
+        in.Fail(platform::Problem(range.outside, {QuotedFileText(text), std::to_string(range.low),
+                                                  std::to_string(range.high)}));
     }
     return {value, read.has_value(), in.LineNumber(), std::string(text)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/TextFileReader.h"
+#include "model/ReasonTexts.h"
 
 #include <cstdint>
 #include <limits>
@@ -23,7 +24,7 @@ enum class LinePart { Whole, AfterColon };
 struct NumberRange {
     std::int32_t low = std::numeric_limits<std::int32_t>::min();
     std::int32_t high = std::numeric_limits<std::int32_t>::max();
-    std::string_view what; // names the value in the error
+    TReason outside; // the error of a number outside the range
 };
 
 // One line's number and where it came from.

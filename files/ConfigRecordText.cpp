@@ -13,8 +13,8 @@
 
 namespace {
 
-const NumberRange nameCode{0, 255, "a name code"};
-const NumberRange velocity{0, 65535, "a velocity"};
+const NumberRange nameCode{0, 255, TReason::NameCodeOutside};
+const NumberRange velocity{0, 65535, TReason::VelocityOutside};
 // A value that reads as 1000 turns into 1.0, outside every field's range, so
 // CheckParameters puts the field's default in its place.
 constexpr std::int32_t unreadableScaled = 1000;

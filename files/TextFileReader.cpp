@@ -10,7 +10,7 @@ constexpr int endOfFile = 26;
 TextFileReader::TextFileReader(const std::string& fileName) : name_(fileName) {
     platform::FileRead read = platform::ReadRegularFile(fileName, FileSizeLimit);
     if (!read.ok) {
-        throw ConfigFileError(name_, 0, read.error);
+        throw ConfigFileError(name_, 0, std::move(read.problem));
     }
     file_ = std::move(read.bytes);
     pending_ = file_;
@@ -50,13 +50,13 @@ std::string TextFileReader::ReadLine() {
             continue;
         }
         if (line.size() == LineLengthLimit) {
-            Fail("longer than " + std::to_string(LineLengthLimit) + " characters");
+            Fail(platform::Problem(TReason::LineTooLong, {std::to_string(LineLengthLimit)}));
         }
         line += static_cast<char>(c);
     }
     return line;
 }
 
-void TextFileReader::Fail(const std::string& reason) const {
-    throw ConfigFileError(name_, lineNumber_, reason);
+void TextFileReader::Fail(platform::Problem reason) const {
+    throw ConfigFileError(name_, lineNumber_, std::move(reason));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Problem.h"
+
 #include <concepts>
 #include <cstddef>
 #include <string>
@@ -35,7 +37,7 @@ public:
     int LineNumber() const { return lineNumber_; }
     const std::string& Name() const { return name_; }
     // Stops the load with `reason` about the line read last.
-    [[noreturn]] void Fail(const std::string& reason) const;
+    [[noreturn]] void Fail(platform::Problem reason) const;
 
 private:
     // The next byte, or -1 at the end; `take` false leaves it in place.

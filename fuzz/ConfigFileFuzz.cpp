@@ -3,7 +3,6 @@
 // a load that succeeds leaves every record in range, and what was loaded
 // writes out as a file that loads back to the same text.
 
-#include "files/ConfigFileError.h"
 #include "files/ConfigFiles.h"
 
 #include <cstddef>
@@ -35,16 +34,11 @@ void checkReader(std::string_view bytes, Read read, Text text) {
     Table table;
     TConfigsVersions versions{1, 2, 3};
     const std::string before = text(table, versions);
-    bool loaded = false;
-    try {
-        TextFileReader in("input", bytes);
-        loaded = read(in, table, versions, nullptr);
-    } catch (const ConfigFileError&) {
-        require(text(table, versions) == before, "a failed load changes nothing");
-        return;
-    }
+    TextFileReader in("input", bytes);
+    const TFileResult loaded = read(in, table, versions, nullptr);
     if (!loaded) {
-        require(text(table, versions) == before, "a refused header changes nothing");
+        require(text(table, versions) == before, "a failed or refused load changes nothing");
+        require(loaded.Refused() || !loaded.error.reason.Empty(), "a failure says why");
         return;
     }
     for (const auto& record : table) {
@@ -53,9 +47,10 @@ void checkReader(std::string_view bytes, Read read, Text text) {
     const std::string written = text(table, versions);
     Table again;
     TConfigsVersions againVersions;
-    TextFileReader in("written", written);
+    TextFileReader writtenIn("written", written);
     TValueRepairs repairs;
-    require(read(in, again, againVersions, &repairs), "a written file loads");
+    require(static_cast<bool>(read(writtenIn, again, againVersions, &repairs)),
+            "a written file loads");
     require(repairs.empty(), "a written file needs no repair");
     require(text(again, againVersions) == written, "a written file loads back as it was");
 }

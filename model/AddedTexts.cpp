@@ -14,6 +14,7 @@ const std::array<TMessageEntry, AddedTextCount> AddedTextTable = {{
     /* BackupFailedText      */ {"The gauge's table could not be saved in the backups folder %1: %2. Nothing was sent to the gauge.", "Не удалось сохранить таблицу прибора в папку резервных копий %1: %2. В прибор ничего не отправлено."},
     /* BackupReadFailedText  */ {"The gauge's table could not be read for its backup. Nothing was sent to the gauge.", "Не удалось считать таблицу прибора для резервной копии. В прибор ничего не отправлено."},
     /* CloseUnsentQuestion   */ {"Changes were sent neither to the gauge nor to a file. Close the program?", "Изменения не отправлены в прибор и не сохранены в файл. Закрыть программу?"},
+    /* FileSaveErrorCaption  */ {"File save error", "Ошибка сохранения файла"},
 }};
 // clang-format on
 
@@ -23,22 +24,6 @@ std::string_view AddedText(TAddedText text, TLanguage language) {
     }
     const TMessageEntry& entry = AddedTextTable[text];
     return language == TLanguage::English ? entry.English : entry.Russian;
-}
-
-std::string FillIn(std::string_view text, const std::vector<std::string>& values) {
-    std::string filled;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
-            if (index < values.size()) {
-                filled += values[index];
-                ++i;
-                continue;
-            }
-        }
-        filled += text[i];
-    }
-    return filled;
 }
 
 std::string CompareDifferCountText(std::size_t count, TLanguage language) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FillIn.h"
 #include "model/StringsConst.h"
 
 #include <array>
@@ -25,6 +26,7 @@ enum TAddedText : std::size_t {
     BackupFailedText,      // %1 the backups folder, %2 the reason
     BackupReadFailedText,  // the gauge's table could not be read for the backup
     CloseUnsentQuestion,   // asked before closing over unsent, unsaved work
+    FileSaveErrorCaption,  // caption of the box of a file that could not be saved
     AddedTextCount
 };
 
@@ -32,10 +34,6 @@ extern const std::array<TMessageEntry, AddedTextCount> AddedTextTable;
 
 // Entry `text` in `language`; throws std::out_of_range for one past the table.
 std::string_view AddedText(TAddedText text, TLanguage language = TLanguage::Russian);
-
-// `text` with "%1" replaced by the first of `values`, "%2" by the second and
-// so on up to "%9"; a marker without a value stays as it is.
-std::string FillIn(std::string_view text, const std::vector<std::string>& values);
 
 // "%1 records differ from the gauge's table" in the plural form `count` takes
 // in `language`, with the count filled in.

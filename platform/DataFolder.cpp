@@ -28,10 +28,6 @@ fs::path absoluteFolderIn(const char* variable) {
     return folder.is_absolute() ? folder : fs::path{};
 }
 
-std::string reason(int error) {
-    return std::strerror(error);
-}
-
 } // namespace
 
 FolderLookup BackupsFolder() {
@@ -39,7 +35,7 @@ FolderLookup BackupsFolder() {
 #ifdef _WIN32
     const fs::path local = absoluteFolderIn("LOCALAPPDATA");
     if (local.empty()) {
-        return {{}, "LOCALAPPDATA does not name a folder"};
+        return {{}, Problem(TReason::NoLocalAppData)};
     }
     return {local / own, {}};
 #else
@@ -48,13 +44,13 @@ FolderLookup BackupsFolder() {
     }
     const fs::path home = absoluteFolderIn("HOME");
     if (home.empty()) {
-        return {{}, "neither XDG_DATA_HOME nor HOME names a folder"};
+        return {{}, Problem(TReason::NoHomeFolder)};
     }
     return {home / ".local" / "share" / own, {}};
 #endif
 }
 
-std::string MakeOwnFolder(const fs::path& folder) {
+Problem MakeOwnFolder(const fs::path& folder) {
     // From the root ("/", or "C:\" with its drive): a drive alone is no
     // folder to make.
     fs::path made = folder.root_path();
@@ -66,17 +62,18 @@ std::string MakeOwnFolder(const fs::path& folder) {
         }
 #ifdef _WIN32
         if (!fs::create_directory(made, error) && error) {
-            return made.string() + ": " + error.message();
+            return Problem(TReason::Named, {made.string()})
+                .AddWindows(TReason::CannotBeMade, static_cast<unsigned long>(error.value()));
         }
 #else
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-            return made.string() + ": " + reason(errno);
+            return Problem(TReason::Named, {made.string()}).AddErrno(TReason::CannotBeMade, errno);
         }
 #endif
     }
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        return folder.string() + ": is not a folder";
+        return Problem(TReason::Named, {folder.string()}).Add(TReason::IsNotAFolder);
     }
     return {};
 }
@@ -94,7 +91,7 @@ NewFile CreateNewFile(const fs::path& path) {
         if (error == EEXIST) {
             return {NewFileResult::Exists, {}};
         }
-        return {NewFileResult::Failed, reason(error)};
+        return {NewFileResult::Failed, Problem::OfErrno(TReason::CannotBeCreated, error)};
     }
 #ifdef _WIN32
     ::_close(fd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Problem.h"
+
 #include <filesystem>
 #include <string>
 
@@ -7,7 +9,7 @@ namespace platform {
 
 struct FolderLookup {
     std::filesystem::path folder; // empty when none could be named
-    std::string error;            // why not; empty when `folder` is set
+    Problem problem;              // why not; empty when `folder` is set
 };
 
 // The folder of the program's backups: $XDG_DATA_HOME/emat-manager/backups,
@@ -19,12 +21,12 @@ FolderLookup BackupsFolder();
 // Makes `folder` and every missing folder above it, each one its owner's
 // alone (0700 on POSIX); folders that exist are left as they are. Empty when
 // `folder` is a folder afterwards, else why not.
-std::string MakeOwnFolder(const std::filesystem::path& folder);
+Problem MakeOwnFolder(const std::filesystem::path& folder);
 
 enum class NewFileResult { Created, Exists, Failed };
 struct NewFile {
     NewFileResult result = NewFileResult::Failed;
-    std::string error; // why, when Failed
+    Problem problem; // why, when Failed
 };
 
 // Creates `path` as a new, empty file for its owner alone. A name that is

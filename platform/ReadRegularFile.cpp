@@ -13,23 +13,29 @@
 
 namespace platform {
 
-std::string SizeText(std::size_t bytes) {
+std::string SizeText(std::size_t bytes, TLanguage language) {
     constexpr std::size_t KiB = 1024;
+    const bool english = language == TLanguage::English;
     if (bytes >= KiB * KiB && bytes % (KiB * KiB) == 0) {
-        return std::to_string(bytes / (KiB * KiB)) + " MiB";
+        return std::to_string(bytes / (KiB * KiB)) + (english ? " MiB" : " МиБ");
     }
     if (bytes >= KiB && bytes % KiB == 0) {
-        return std::to_string(bytes / KiB) + " KiB";
+        return std::to_string(bytes / KiB) + (english ? " KiB" : " КиБ");
     }
-    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    if (english) {
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    }
+    const std::size_t last = bytes % 10, lastTwo = bytes % 100;
+    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+    return std::to_string(bytes) + (few ? " байта" : " байт");
 }
 
 #ifndef _WIN32
 
 FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink link) {
     FileRead read;
-    auto failed = [&read](const char* what, int error) {
-        read.error = std::string(what) + ": " + std::strerror(error);
+    auto failed = [&read](TReason reason, int error) {
+        read.problem = Problem::OfErrno(reason, error);
         return read;
     };
     // Without O_NONBLOCK the open of a pipe waits for a writer that may never
@@ -39,11 +45,11 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         if (errno == ELOOP && link == FinalLink::Refuse) {
-            read.error = "is a symbolic link";
+            read.problem = Problem(TReason::IsSymbolicLink);
             return read;
         }
         read.missing = errno == ENOENT;
-        return failed("cannot be opened", errno);
+        return failed(TReason::CannotBeOpened, errno);
     }
     struct Closer {
         int fd;
@@ -52,19 +58,19 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
 
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        return failed("cannot be examined", errno);
+        return failed(TReason::CannotBeExamined, errno);
     }
     if (S_ISDIR(info.st_mode)) {
-        read.error = "is a folder";
+        read.problem = Problem(TReason::IsFolder);
         return read;
     }
     if (!S_ISREG(info.st_mode)) {
-        read.error = "is not a regular file";
+        read.problem = Problem(TReason::IsNotRegularFile);
         return read;
     }
-    const std::string tooLarge = "is larger than " + SizeText(limit);
+    const Problem tooLarge = Problem::LargerThan(limit);
     if (static_cast<std::uintmax_t>(info.st_size) > limit) {
-        read.error = tooLarge;
+        read.problem = tooLarge;
         return read;
     }
     // The file may grow while it is read: never more than the limit and one byte.
@@ -74,7 +80,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
     for (;;) {
         if (size == bytes.size()) {
             if (size >= most) {
-                read.error = tooLarge;
+                read.problem = tooLarge;
                 return read;
             }
             bytes.resize(std::min(most, size + 64 * 1024));
@@ -84,7 +90,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
             continue;
         }
         if (n < 0) {
-            return failed("cannot be read", errno);
+            return failed(TReason::CannotBeRead, errno);
         }
         if (n == 0) {
             break;
@@ -92,7 +98,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
         size += static_cast<std::size_t>(n);
     }
     if (size > limit) {
-        read.error = tooLarge;
+        read.problem = tooLarge;
         return read;
     }
     bytes.resize(size);

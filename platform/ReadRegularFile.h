@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Problem.h"
+
 #include <cstddef>
 #include <string>
 
@@ -8,8 +10,8 @@ namespace platform {
 struct [[nodiscard]] FileRead {
     bool ok = false;
     std::string bytes;
-    std::string error;    // why nothing was read, without the path; empty when ok
-    bool missing = false; // nothing at all at the path (error says so too)
+    Problem problem;      // why nothing was read, without the path; empty when ok
+    bool missing = false; // nothing at all at the path (the problem says so too)
 };
 
 // Whether the last part of the path may be a symbolic link.
@@ -24,7 +26,8 @@ enum class FinalLink { Follow, Refuse };
 FileRead ReadRegularFile(const std::string& path, std::size_t limit,
                          FinalLink link = FinalLink::Follow);
 
-// A size as the messages above give it: "1 MiB", "64 KiB", "100 bytes".
-std::string SizeText(std::size_t bytes);
+// A size as the messages above give it: "1 MiB", "64 KiB", "100 bytes"
+// ("1 МиБ", "64 КиБ", "100 байт").
+std::string SizeText(std::size_t bytes, TLanguage language = TLanguage::English);
 
 } // namespace platform

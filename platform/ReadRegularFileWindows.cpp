@@ -14,16 +14,16 @@ namespace platform {
 namespace {
 
 // The reason in the words the other readers use for the common cases.
-std::string reason(DWORD code) {
+Problem failed(TReason what, DWORD code) {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-        return std::strerror(ENOENT);
+        return Problem::OfErrno(what, ENOENT);
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-        return std::strerror(EACCES);
+        return Problem::OfErrno(what, EACCES);
     default:
-        return WindowsErrorMessage(code);
+        return Problem::OfWindows(what, code);
     }
 }
 
@@ -39,7 +39,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         read.missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-        read.error = "cannot be opened: " + reason(code);
+        read.problem = failed(TReason::CannotBeOpened, code);
         return read;
     }
     struct Closer {
@@ -49,22 +49,22 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
 
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)) {
-        read.error = "is not a regular file";
+        read.problem = Problem(TReason::IsNotRegularFile);
         return read;
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        read.error = "is a folder";
+        read.problem = Problem(TReason::IsFolder);
         return read;
     }
     if (link == FinalLink::Refuse && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        read.error = "is a symbolic link";
+        read.problem = Problem(TReason::IsSymbolicLink);
         return read;
     }
     const std::uint64_t size =
         (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    const std::string tooLarge = "is larger than " + SizeText(limit);
+    const Problem tooLarge = Problem::LargerThan(limit);
     if (size > limit) {
-        read.error = tooLarge;
+        read.problem = tooLarge;
         return read;
     }
     // The file may grow while it is read: never more than the limit and one byte.
@@ -74,7 +74,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
     for (;;) {
         if (have == bytes.size()) {
             if (have >= most) {
-                read.error = tooLarge;
+                read.problem = tooLarge;
                 return read;
             }
             bytes.resize(std::min(most, have + 64 * 1024));
@@ -82,7 +82,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
         DWORD n = 0;
         const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - have, 1 << 20));
         if (!ReadFile(file, bytes.data() + have, ask, &n, nullptr)) {
-            read.error = "cannot be read: " + reason(GetLastError());
+            read.problem = failed(TReason::CannotBeRead, GetLastError());
             return read;
         }
         if (n == 0) {
@@ -91,7 +91,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, FinalLink l
         have += n;
     }
     if (have > limit) {
-        read.error = tooLarge;
+        read.problem = tooLarge;
         return read;
     }
     bytes.resize(have);

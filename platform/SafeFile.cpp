@@ -54,28 +54,26 @@ bool mayFollow(const std::string& link, const struct stat& info) {
 // The file that `path` finally names once every symbolic link on the way is
 // followed; it need not exist. Renaming onto a link would replace the link
 // itself and leave the file the user meant as it was.
-std::optional<std::string> followLinks(std::string path, std::string& error) {
+std::optional<std::string> followLinks(std::string path, Problem& error) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return path;
         }
         if (!mayFollow(path, info)) {
-            error = failed("it is a symbolic link in a folder open to all that belongs to neither "
-                           "you nor the folder's owner, not followed",
-                           EACCES);
+            error = failed(TReason::LinkNotFollowed, EACCES);
             return std::nullopt;
         }
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
         if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
-            error = failed("its link cannot be read", length < 0 ? errno : ENAMETOOLONG);
+            error = failed(TReason::LinkCannotBeRead, length < 0 ? errno : ENAMETOOLONG);
             return std::nullopt;
         }
         const std::string next(target, static_cast<std::size_t>(length));
         path = next.front() == '/' ? next : folderOf(path) + "/" + next;
     }
-    error = failed("its links cannot be followed", ELOOP);
+    error = failed(TReason::LinksCannotBeFollowed, ELOOP);
     return std::nullopt;
 }
 
@@ -114,7 +112,7 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
         if (existing != nullptr) {
             return std::nullopt; // a file we may write in a folder we may not add to
         }
-        return SafeWriteResult{false, failed("no temporary file can be made beside it", errno)};
+        return SafeWriteResult{false, failed(TReason::NoTemporaryFile, errno)};
     }
     // Before the mode, as a change of owner clears the set-id bits.
     if (existing != nullptr && !takeOwnerAndGroup(temporary.fd(), *existing)) {
@@ -123,14 +121,13 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
     const mode_t mode =
         existing != nullptr ? (existing->st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(temporary.fd(), mode) != 0) {
-        return SafeWriteResult{false,
-                               failed("the temporary file's permissions cannot be set", errno)};
+        return SafeWriteResult{false, failed(TReason::TemporaryPermissions, errno)};
     }
     if (!WriteAll(temporary.fd(), bytes, calls.write)) {
-        return SafeWriteResult{false, failed("writing failed", errno)};
+        return SafeWriteResult{false, failed(TReason::WritingFailed, errno)};
     }
     if (syncFile(temporary.fd(), calls) != 0) {
-        return SafeWriteResult{false, failed("flushing to the disk failed", errno)};
+        return SafeWriteResult{false, failed(TReason::FlushingFailed, errno)};
     }
     if (!temporary.giveName()) {
         // Still unnamed: closing it discards it, whatever close reports.
@@ -138,14 +135,14 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
         return replaceByRename(target, existing, bytes, calls, false);
     }
     if (!temporary.close()) {
-        return SafeWriteResult{false, failed("closing failed", errno)};
+        return SafeWriteResult{false, failed(TReason::ClosingFailed, errno)};
     }
     if (!temporary.renameTo(target, calls)) {
         // A folder whose sticky bit keeps others' files from being replaced.
         if (existing != nullptr && (errno == EPERM || errno == EACCES)) {
             return std::nullopt;
         }
-        return SafeWriteResult{false, failed("it cannot be replaced", errno)};
+        return SafeWriteResult{false, failed(TReason::CannotBeReplaced, errno)};
     }
 
     // Makes the rename itself durable. The new contents are in place already,
@@ -163,7 +160,7 @@ std::optional<SafeWriteResult> replaceByRename(const std::string& target,
 SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
                                 const FileCalls& calls) {
     const SignalGuard guard;
-    std::string error;
+    Problem error;
     const std::optional<std::string> target = followLinks(path, error);
     if (!target) {
         return {false, error};
@@ -172,17 +169,17 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
     struct stat existing {};
     const bool exists = ::stat(target->c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) {
-        return {false, failed("it cannot be reached", errno)};
+        return {false, failed(TReason::CannotBeReached, errno)};
     }
     if (exists && S_ISDIR(existing.st_mode)) {
-        return {false, "it is a folder"};
+        return {false, Problem(TReason::ItIsAFolder)};
     }
     if (exists && !S_ISREG(existing.st_mode)) {
-        return {false, "it is not a regular file"};
+        return {false, Problem(TReason::ItIsNotARegularFile)};
     }
     // Renaming would get round a read-only file; writing in place would not.
     if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
-        return {false, failed("it cannot be written", errno)};
+        return {false, failed(TReason::CannotBeWritten, errno)};
     }
     // A replacement would be a file of its own, apart from the other names.
     if (exists && existing.st_nlink > 1) {

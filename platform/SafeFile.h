@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Problem.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -23,7 +25,7 @@ struct FileCalls {
 
 struct [[nodiscard]] SafeWriteResult {
     bool ok = true;
-    std::string error; // why the file was left as it was; empty when ok
+    Problem problem; // why the file was left as it was; empty when ok
 };
 
 // Replaces the file at `path` by `bytes` so that it holds either all of its

@@ -152,7 +152,7 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND) {
-                return {false, Failed("it cannot be reached", error)};
+                return {false, Failed(TReason::CannotBeReached, error)};
             }
         } else {
             exists = true;
@@ -161,16 +161,16 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
             target = finalPath(file, target);
             CloseHandle(file);
             if (type != FILE_TYPE_DISK || !known) {
-                return {false, "it is not a regular file"};
+                return {false, Problem(TReason::ItIsNotARegularFile)};
             }
             if ((existing.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                return {false, "it is a folder"};
+                return {false, Problem(TReason::ItIsAFolder)};
             }
             // Refused for everyone, as a file without write permission is on
             // POSIX systems: an administrator's write would get through, and
             // moving over it would get round it.
             if ((existing.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-                return {false, "it cannot be written: it is read-only"};
+                return {false, Problem(TReason::ItIsReadOnly)};
             }
         }
     }
@@ -181,7 +181,7 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            return {false, Failed("it cannot be written", GetLastError())};
+            return {false, Failed(TReason::CannotBeWritten, GetLastError())};
         }
         CloseHandle(file);
     }
@@ -201,19 +201,19 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
             // A file we may write in a folder we may not add a file to.
             return windows_save::WriteInPlace(target, existing, bytes, calls);
         }
-        return {false, Failed("no temporary file can be made beside it", temporary.error())};
+        return {false, Failed(TReason::NoTemporaryFile, temporary.error())};
     }
     if (!WriteAll(temporary.fd(), bytes, calls.write, windows_save::StopRequested)) {
         if (errno == EINTR && windows_save::StopRequested()) {
-            return {false, windows_save::StoppedText};
+            return {false, Problem(TReason::Stopped)};
         }
-        return {false, std::string("writing failed: ") + std::strerror(errno)};
+        return {false, Problem::OfErrno(TReason::WritingFailed, errno)};
     }
     if (FlushFileBuffers(temporary.handle()) == 0) {
-        return {false, Failed("flushing to the disk failed", GetLastError())};
+        return {false, Failed(TReason::FlushingFailed, GetLastError())};
     }
     if (!temporary.close()) {
-        return {false, std::string("closing failed: ") + std::strerror(errno)};
+        return {false, Problem::OfErrno(TReason::ClosingFailed, errno)};
     }
     // A replaced file keeps its attributes (hidden, archive, ...); a new one
     // gets the ordinary ones.
@@ -221,12 +221,12 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         existing.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (kept != 0 && SetFileAttributesW(temporary.path().c_str(), kept) == 0) {
-        return {false, Failed("the temporary file's attributes cannot be set", GetLastError())};
+        return {false, Failed(TReason::TemporaryAttributes, GetLastError())};
     }
     // The last moment to stop with the old file still in its place.
     if (windows_save::StopRequested()) {
         SetFileAttributesW(temporary.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        return {false, windows_save::StoppedText};
+        return {false, Problem(TReason::Stopped)};
     }
     if (MoveFileExW(temporary.path().c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
@@ -238,7 +238,7 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         if (exists && error == ERROR_ACCESS_DENIED && mayNotBeDeleted(target)) {
             return windows_save::WriteInPlace(target, existing, bytes, calls);
         }
-        return {false, Failed("it cannot be replaced", error)};
+        return {false, Failed(TReason::CannotBeReplaced, error)};
     }
     temporary.release();
     return {};

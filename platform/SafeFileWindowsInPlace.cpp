@@ -79,8 +79,8 @@ bool StopRequested() {
     return stopRequested;
 }
 
-std::string Failed(const std::string& what, DWORD error) {
-    return what + ": " + WindowsErrorMessage(error);
+Problem Failed(TReason what, DWORD error) {
+    return Problem::OfWindows(what, error);
 }
 
 SafeWriteResult WriteInPlace(const std::wstring& target, const BY_HANDLE_FILE_INFORMATION& expected,
@@ -89,13 +89,13 @@ SafeWriteResult WriteInPlace(const std::wstring& target, const BY_HANDLE_FILE_IN
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return {false, Failed("it cannot be opened to be written in place", GetLastError())};
+        return {false, Failed(TReason::CannotOpenInPlace, GetLastError())};
     }
     // The descriptor owns the handle from here on; closing it closes both.
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
     if (fd < 0) {
         CloseHandle(file);
-        return {false, "it cannot be opened to be written in place"};
+        return {false, Problem(TReason::CannotOpenInPlace)};
     }
     struct Closer {
         int fd;
@@ -107,12 +107,12 @@ SafeWriteResult WriteInPlace(const std::wstring& target, const BY_HANDLE_FILE_IN
         information.dwVolumeSerialNumber != expected.dwVolumeSerialNumber ||
         information.nFileIndexHigh != expected.nFileIndexHigh ||
         information.nFileIndexLow != expected.nFileIndexLow) {
-        return {false, "it changed while it was being saved"};
+        return {false, Problem(TReason::ChangedWhileSaving)};
     }
     const std::uint64_t size =
         (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     if (size > largestInPlace) {
-        return {false, "it is too large to be written in place"};
+        return {false, Problem(TReason::TooLargeInPlace)};
     }
     std::string old(static_cast<std::size_t>(size), '\0');
     std::size_t have = 0;
@@ -121,29 +121,28 @@ SafeWriteResult WriteInPlace(const std::wstring& target, const BY_HANDLE_FILE_IN
         if (ReadFile(file, old.data() + have, static_cast<DWORD>(old.size() - have), &n, nullptr) ==
                 0 ||
             n == 0) {
-            return {false, Failed("its old contents cannot be read to be kept",
+            return {false, Failed(TReason::OldContentsUnreadable,
                                   n == 0 ? ERROR_HANDLE_EOF : GetLastError())};
         }
         have += n;
     }
 
-    std::string error;
+    Problem error;
     if (::_lseeki64(fd, 0, SEEK_SET) != 0 ||
         !platform::WriteAll(fd, bytes, calls.write, StopRequested)) {
-        error = errno == EINTR && stopRequested
-                    ? std::string(StoppedText)
-                    : "writing failed: " + std::string(std::strerror(errno));
+        error = errno == EINTR && stopRequested ? Problem(TReason::Stopped)
+                                                : Problem::OfErrno(TReason::WritingFailed, errno);
     } else if (::_chsize_s(fd, static_cast<long long>(bytes.size())) != 0) {
-        error = "writing failed: " + std::string(std::strerror(errno));
+        error = Problem::OfErrno(TReason::WritingFailed, errno);
     } else if (FlushFileBuffers(file) == 0) {
-        error = Failed("flushing to the disk failed", GetLastError());
+        error = Failed(TReason::FlushingFailed, GetLastError());
     } else if (stopRequested) {
-        error = StoppedText;
+        error = Problem(TReason::Stopped);
     }
-    if (!error.empty() && !putBack(file, old)) {
-        error += "; its old contents could not be put back: " + WindowsErrorMessage(GetLastError());
+    if (error && !putBack(file, old)) {
+        error.AddWindows(TReason::OldContentsNotPutBack, GetLastError());
     }
-    return {error.empty(), error};
+    return {error.Empty(), error};
 }
 
 } // namespace platform::windows_save

@@ -28,11 +28,8 @@ public:
 // True once a stop was asked for during the current save.
 bool StopRequested();
 
-// The words a save stopped that way ends with.
-inline constexpr const char* StoppedText = "the program is being stopped";
-
-// "what: the system's text for error".
-std::string Failed(const std::string& what, DWORD error);
+// `what`, for Windows' reason `error`.
+Problem Failed(TReason what, DWORD error);
 
 // Overwrites the existing file `target` where it stands, for when a
 // replacement could not keep what it is; `expected` is what it was when the

@@ -6,8 +6,8 @@
 
 namespace platform::save {
 
-std::string failed(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
+Problem failed(TReason what, int error) {
+    return Problem::OfErrno(what, error);
 }
 
 int syncFile(int fd, const FileCalls& calls) {

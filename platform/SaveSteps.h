@@ -8,8 +8,8 @@
 // The steps that both ways of saving (SafeFile.h) share.
 namespace platform::save {
 
-// "what: the system's reason".
-std::string failed(const std::string& what, int error);
+// `what`, for the system's reason `error` (an errno).
+Problem failed(TReason what, int error);
 
 // Flushes the file to the disk through the stand-in, or ::fsync.
 int syncFile(int fd, const FileCalls& calls);

@@ -23,7 +23,7 @@ SafeWriteResult writeInPlace(const std::string& target, const struct stat& expec
                              std::string_view bytes, const FileCalls& calls) {
     const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return {false, failed("it cannot be opened to be written in place", errno)};
+        return {false, failed(TReason::CannotOpenInPlace, errno)};
     }
     struct Closer {
         int fd;
@@ -32,10 +32,10 @@ SafeWriteResult writeInPlace(const std::string& target, const struct stat& expec
     struct stat info {};
     if (::fstat(fd, &info) != 0 || info.st_dev != expected.st_dev ||
         info.st_ino != expected.st_ino || !S_ISREG(info.st_mode)) {
-        return {false, "it changed while it was being saved"};
+        return {false, Problem(TReason::ChangedWhileSaving)};
     }
     if (static_cast<std::uintmax_t>(info.st_size) > largestInPlace) {
-        return {false, "it is too large to be written in place"};
+        return {false, Problem(TReason::TooLargeInPlace)};
     }
     std::string old(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t read = 0;
@@ -46,8 +46,7 @@ SafeWriteResult writeInPlace(const std::string& target, const struct stat& expec
             continue;
         }
         if (n <= 0) {
-            return {false,
-                    failed("its old contents cannot be read to be kept", n < 0 ? errno : EIO)};
+            return {false, failed(TReason::OldContentsUnreadable, n < 0 ? errno : EIO)};
         }
         read += static_cast<std::size_t>(n);
     }
@@ -59,19 +58,19 @@ SafeWriteResult writeInPlace(const std::string& target, const struct stat& expec
         inProgress.oldSize = old.size();
         inProgress.what = putBackOld;
     }
-    std::string error;
+    Problem error;
     if (::lseek(fd, 0, SEEK_SET) != 0 || !platform::WriteAll(fd, bytes, calls.write)) {
-        error = failed("writing failed", errno);
+        error = failed(TReason::WritingFailed, errno);
     } else if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-        error = failed("writing failed", errno);
+        error = failed(TReason::WritingFailed, errno);
     } else if (syncFile(fd, calls) != 0) {
-        error = failed("flushing to the disk failed", errno);
+        error = failed(TReason::FlushingFailed, errno);
     }
-    if (!error.empty() && !putBack(fd, old.data(), old.size())) {
-        error += "; its old contents could not be put back: " + std::string(std::strerror(errno));
+    if (error && !putBack(fd, old.data(), old.size())) {
+        error.AddErrno(TReason::OldContentsNotPutBack, errno);
     }
     inProgress.what = nothingToUndo;
-    return {error.empty(), error};
+    return {error.Empty(), error};
 }
 
 } // namespace platform::save

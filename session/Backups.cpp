@@ -1,6 +1,5 @@
 #include "session/Backups.h"
 
-#include "files/ConfigFileError.h"
 #include "platform/DataFolder.h"
 #include "session/TableOps.h"
 
@@ -148,7 +147,7 @@ TBackupFolder BackupFolderOf(const TBackupSettings& settings) {
         return {settings.folder, {}};
     }
     const platform::FolderLookup lookup = platform::BackupsFolder();
-    return {lookup.folder, lookup.error};
+    return {lookup.folder, lookup.problem};
 }
 
 std::vector<TBackupFile> ListBackups(const fs::path& folder) {
@@ -173,9 +172,9 @@ template <typename Table>
 TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table>& table) {
     const TBackupFolder where = BackupFolderOf(settings);
     if (where.folder.empty()) {
-        return {{}, {}, where.error};
+        return {{}, {}, where.problem};
     }
-    if (std::string unmade = platform::MakeOwnFolder(where.folder); !unmade.empty()) {
+    if (platform::Problem unmade = platform::MakeOwnFolder(where.folder); unmade) {
         return {{}, where.folder, std::move(unmade)};
     }
     // The name is claimed before the table is written under it, so that no
@@ -184,7 +183,7 @@ TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table
     fs::path path;
     for (;; ++name.sequence) {
         if (name.sequence > LastSequence) {
-            return {{}, where.folder, "no free name for a backup of " + name.stamp};
+            return {{}, where.folder, platform::Problem(TReason::NoFreeBackupName, {name.stamp})};
         }
         path = where.folder / name.FileName();
         const platform::NewFile claimed = platform::CreateNewFile(path);
@@ -192,7 +191,10 @@ TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table
             break;
         }
         if (claimed.result == platform::NewFileResult::Failed) {
-            return {{}, where.folder, path.filename().string() + ": " + claimed.error};
+            return {
+                {},
+                where.folder,
+                platform::Problem(TReason::Named, {path.filename().string()}).Add(claimed.problem)};
         }
     }
     // Whatever stops the save gives the claimed name back: an empty file left
@@ -202,10 +204,12 @@ TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table
         fs::remove(path, ignored);
     };
     try {
-        TTableOps<Table>::Save(path.string(), table.records, table.versions);
-    } catch (const ConfigFileError& error) {
-        unclaim();
-        return {{}, where.folder, error.Reason()};
+        if (const TFileResult saved =
+                TTableOps<Table>::Save(path.string(), table.records, table.versions);
+            !saved) {
+            unclaim();
+            return {{}, where.folder, saved.error.reason};
+        }
     } catch (...) {
         unclaim();
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Problem.h"
 #include "session/TableKind.h"
 
 #include <chrono>
@@ -57,7 +58,7 @@ std::string StampText(std::string_view stamp);
 // The folder the settings name, or why there is none.
 struct TBackupFolder {
     std::filesystem::path folder;
-    std::string error;
+    platform::Problem problem;
 };
 TBackupFolder BackupFolderOf(const TBackupSettings& settings);
 
@@ -73,7 +74,7 @@ std::vector<TBackupFile> ListBackups(const std::filesystem::path& folder);
 struct TBackupResult {
     std::filesystem::path path;   // the new backup; empty on failure
     std::filesystem::path folder; // the folder it went to or was meant for
-    std::string error;            // empty on success
+    platform::Problem problem;    // empty on success
 };
 
 // Saves `table` with `versions` as a new backup: makes the folder (its

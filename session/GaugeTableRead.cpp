@@ -114,8 +114,7 @@ std::optional<std::uint16_t> TSession::CountDiffering(const Table& table) const 
 template <typename Table> TOutcome TSession::backUpGaugeTable() {
     using Ops = TTableOps<Table>;
     if (currentRead<Table>() == nullptr && !readGauge<Table>()) {
-        TOutcome failed = TOutcome::Failure(SendErrorCaption, Ops::SendError,
-                                            "the gauge's table could not be read for its backup");
+        TOutcome failed = TOutcome::Failure(SendErrorCaption, Ops::SendError);
         failed.addedText = BackupReadFailedText;
         return failed;
     }
@@ -131,13 +130,13 @@ template <typename Table> TOutcome TSession::backUpGaugeTable() {
         }
     }
     const TBackupResult written = WriteBackup(backups_, held);
-    if (!written.error.empty()) {
+    if (written.problem) {
         const std::string folder = written.folder.string();
-        TOutcome failed =
-            TOutcome::Failure(SendErrorCaption, Ops::SendError, folder + ": " + written.error);
+        TOutcome failed = TOutcome::Failure(SendErrorCaption, Ops::SendError);
         failed.addedCaption = BackupFailedCaption;
         failed.addedText = BackupFailedText;
-        failed.values = {folder, written.error};
+        failed.values = {folder};
+        failed.reason = written.problem;
         return failed;
     }
     lastBackup_ = written.path;

@@ -7,9 +7,25 @@ std::string OutcomeCaption(const TOutcome& outcome, TLanguage language) {
     return std::string(Message(outcome.caption, language));
 }
 
+TOutcome TOutcome::FileFailure(bool saving, TFileError error) {
+    TOutcome failed = Failure(FileLoadErrorCaption, FileLoadErrorCaption);
+    if (saving) {
+        failed.addedCaption = FileSaveErrorCaption;
+    }
+    failed.file = std::move(error);
+    return failed;
+}
+
 std::string OutcomeText(const TOutcome& outcome, TLanguage language) {
+    if (outcome.file) {
+        return outcome.file->Text(language);
+    }
     if (outcome.addedText) {
-        return FillIn(AddedText(*outcome.addedText, language), outcome.values);
+        std::vector<std::string> values = outcome.values;
+        if (outcome.reason) {
+            values.push_back(outcome.reason.Text(language));
+        }
+        return FillIn(AddedText(*outcome.addedText, language), values);
     }
     if (outcome.range) {
         return std::string(Message(outcome.text, language)) +

@@ -20,7 +20,11 @@ void TSession::ReopenDevice() {
 template <typename Table> TOutcome TSession::Load(const std::string& path, TValueRepairs* repairs) {
     using Ops = TTableOps<Table>;
     TConfigsVersions versions = DeviceState();
-    if (!Ops::Load(path, records<Table>(), versions, repairs)) {
+    TFileResult loaded = Ops::Load(path, records<Table>(), versions, repairs);
+    if (!loaded && !loaded.Refused()) {
+        return TOutcome::FileFailure(false, std::move(loaded.error));
+    }
+    if (loaded.Refused()) {
         setHoldsData<Table>(false);
         changedAll<Table>();
         return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
@@ -32,9 +36,13 @@ template <typename Table> TOutcome TSession::Load(const std::string& path, TValu
     return TOutcome::Success();
 }
 
-template <typename Table> void TSession::Save(const std::string& path) {
-    TTableOps<Table>::Save(path, records<Table>(), DeviceState());
+template <typename Table> TOutcome TSession::Save(const std::string& path) {
+    TFileResult saved = TTableOps<Table>::Save(path, records<Table>(), DeviceState());
+    if (!saved) {
+        return TOutcome::FileFailure(true, std::move(saved.error));
+    }
     setUnsaved<Table>(false);
+    return TOutcome::Success();
 }
 
 template <typename Table> TOutcome TSession::Receive() {
@@ -118,7 +126,7 @@ template <typename Table> void TSession::SetAllMarks(bool marked) {
 
 #define EMAT_SESSION_OPERATIONS(Table)                                                             \
     template TOutcome TSession::Load<Table>(const std::string&, TValueRepairs*);                   \
-    template void TSession::Save<Table>(const std::string&);                                       \
+    template TOutcome TSession::Save<Table>(const std::string&);                                   \
     template TOutcome TSession::Receive<Table>();                                                  \
     template TOutcome TSession::Send<Table>();                                                     \
     template TOutcome TSession::SetValue<Table>(std::uint16_t, std::size_t, std::string_view);     \

@@ -89,17 +89,18 @@ public:
     void OpenDevice() { connection_.OpenUSBDevice(); }
     void ReopenDevice();
 
-    // Loads a config file into the table and its versions into the state.
-    // Success selects record 1; a file refused at its header changes nothing
-    // but the selection, which it clears, and fails with the load error box.
-    // A file that cannot be read or a line that does not convert throws
-    // ConfigFileError and changes nothing.
+    // Loads a config file into the table and its versions into the state;
+    // the table then holds data. A file refused at its header changes
+    // nothing but that, as the table holds no data afterwards, and fails
+    // with the load error box. A file that cannot be read or a line that
+    // does not convert changes nothing and fails naming the file, the line
+    // and the reason.
     template <typename Table>
     TOutcome Load(const std::string& path, TValueRepairs* repairs = nullptr);
-    // Replaces the file by the table and the current versions; throws
-    // ConfigFileError when it cannot, leaving the file as it was. Marks stay:
-    // saving a table is not sending it.
-    template <typename Table> void Save(const std::string& path);
+    // Replaces the file by the table and the current versions; a file that
+    // cannot be written is left as it was, and the save fails naming it and
+    // the reason. Marks stay: saving a table is not sending it.
+    template <typename Table> TOutcome Save(const std::string& path);
 
     // Receives the whole table; success selects record 1. A failure leaves the
     // records from the failing one on as they were and fails with the

@@ -6,19 +6,21 @@ template <typename Table>
 TOutcome LoadTableFile(const std::string& path, TVersionedTable<Table>& table,
                        TValueRepairs* repairs) {
     using Ops = TTableOps<Table>;
-    if (!Ops::Load(path, table.records, table.versions, repairs)) {
+    TFileResult loaded = Ops::Load(path, table.records, table.versions, repairs);
+    if (loaded.Refused()) {
         return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
     }
-    return TOutcome::Success();
+    return loaded ? TOutcome::Success() : TOutcome::FileFailure(false, std::move(loaded.error));
 }
 
 template <typename Table>
-void SaveTableFile(const std::string& path, TVersionedTable<Table>& table) {
-    TTableOps<Table>::Save(path, table.records, table.versions);
+TOutcome SaveTableFile(const std::string& path, TVersionedTable<Table>& table) {
+    TFileResult saved = TTableOps<Table>::Save(path, table.records, table.versions);
+    return saved ? TOutcome::Success() : TOutcome::FileFailure(true, std::move(saved.error));
 }
 
 template TOutcome LoadTableFile(const std::string&, TVersionedTable<TEMATConfigs>&, TValueRepairs*);
 template TOutcome LoadTableFile(const std::string&, TVersionedTable<TMaterialConfigs>&,
                                 TValueRepairs*);
-template void SaveTableFile(const std::string&, TVersionedTable<TEMATConfigs>&);
-template void SaveTableFile(const std::string&, TVersionedTable<TMaterialConfigs>&);
+template TOutcome SaveTableFile(const std::string&, TVersionedTable<TEMATConfigs>&);
+template TOutcome SaveTableFile(const std::string&, TVersionedTable<TMaterialConfigs>&);

@@ -11,13 +11,13 @@
 
 // Loads `path` into `table` (all or nothing). A file refused at its header
 // fails with the load error box; a file that cannot be read or a line that
-// does not convert throws ConfigFileError. `repairs`, when given, lists the
-// values replaced by their defaults.
+// does not convert fails naming the file, the line and the reason.
+// `repairs`, when given, lists the values replaced by their defaults.
 template <typename Table>
 TOutcome LoadTableFile(const std::string& path, TVersionedTable<Table>& table,
                        TValueRepairs* repairs = nullptr);
 
-// Replaces `path` by the table's file, whole or not at all; throws
-// ConfigFileError when it cannot.
+// Replaces `path` by the table's file, whole or not at all; fails naming
+// the file and the reason when it cannot.
 template <typename Table>
-void SaveTableFile(const std::string& path, TVersionedTable<Table>& table);
+TOutcome SaveTableFile(const std::string& path, TVersionedTable<Table>& table);

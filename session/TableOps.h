@@ -20,13 +20,13 @@ template <> struct TTableOps<TEMATConfigs> {
     static constexpr TMessageNumber RefusedFile = EMATFileLoadError;
     static constexpr TMessageNumber SaveTitle = SaveEMATTitle, OpenTitle = OpenEMATTitle;
 
-    [[nodiscard]] static bool Load(const std::string& path, TEMATConfigs& table,
-                                   TConfigsVersions& versions, TValueRepairs* repairs) {
+    static TFileResult Load(const std::string& path, TEMATConfigs& table,
+                            TConfigsVersions& versions, TValueRepairs* repairs) {
         return LoadEMATConfigsFromFile(path, table, versions, repairs);
     }
-    static void Save(const std::string& path, TEMATConfigs& table,
-                     const TConfigsVersions& versions) {
-        SaveEMATConfigsToFile(path, table, versions);
+    static TFileResult Save(const std::string& path, TEMATConfigs& table,
+                            const TConfigsVersions& versions) {
+        return SaveEMATConfigsToFile(path, table, versions);
     }
     [[nodiscard]] static bool Receive(TUsbConnection& c, TEMATConfigs& table) {
         return c.ReceiveAllEMATConfigs(table);
@@ -52,13 +52,13 @@ template <> struct TTableOps<TMaterialConfigs> {
     static constexpr TMessageNumber RefusedFile = MaterialsFileLoadError;
     static constexpr TMessageNumber SaveTitle = SaveMaterialsTitle, OpenTitle = OpenMaterialsTitle;
 
-    [[nodiscard]] static bool Load(const std::string& path, TMaterialConfigs& table,
-                                   TConfigsVersions& versions, TValueRepairs* repairs) {
+    static TFileResult Load(const std::string& path, TMaterialConfigs& table,
+                            TConfigsVersions& versions, TValueRepairs* repairs) {
         return LoadMaterialConfigsFromFile(path, table, versions, repairs);
     }
-    static void Save(const std::string& path, TMaterialConfigs& table,
-                     const TConfigsVersions& versions) {
-        SaveMaterialConfigsToFile(path, table, versions);
+    static TFileResult Save(const std::string& path, TMaterialConfigs& table,
+                            const TConfigsVersions& versions) {
+        return SaveMaterialConfigsToFile(path, table, versions);
     }
     [[nodiscard]] static bool Receive(TUsbConnection& c, TMaterialConfigs& table) {
         return c.ReceiveAllMaterialConfigs(table);

@@ -21,7 +21,7 @@ std::optional<std::string> readWhole(const std::string& path, std::size_t limit,
     platform::FileRead read = platform::ReadRegularFile(path, limit, platform::FinalLink::Refuse);
     if (!read.ok) {
         if (!read.missing) {
-            error = path + ": " + read.error;
+            error = path + ": " + read.problem.Text(TLanguage::English);
         }
         return std::nullopt;
     }

@@ -130,14 +130,16 @@ TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndMissingFiles
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 2), "");
 }
 
-TEST_F(MainFormTest, AnUnreadableFileGoesToTheGeneralErrorBoxAndChangesNothing) {
+TEST_F(MainFormTest, AnUnreadableFileShowsTheLoadBoxInRussianAndChangesNothing) {
     writeFile(file("broken.ecf"), "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nlots\r\n");
     TProbeMaterialDataBaseForm& w = start();
     FileDialog::setNextFileName(q(file("broken.ecf")));
     trigger(w.EMATPage.OpenAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.contains("line 4")) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].kind, MessageBox::Kind::Error);
+    EXPECT_EQ(shown[0].caption, "Ошибка загрузки файла");
+    EXPECT_EQ(shown[0].text, q(file("broken.ecf")) + ": строка 4: \"lots\" — не целое число");
     EXPECT_FALSE(enabled(w.EMATPage.SaveAction));
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 1), "");
 }
@@ -173,7 +175,7 @@ TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
     EXPECT_FALSE(session().MaterialConfigs()[0].Changed) << "saving is not sending";
 }
 
-TEST_F(MainFormTest, ASaveThatCannotWriteReportsAndKeepsRunning) {
+TEST_F(MainFormTest, ASaveThatCannotWriteShowsTheSaveBoxInRussianAndKeepsRunning) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.EMATPage.ReceiveAction);
     std::filesystem::create_directory(file("folder.ecf"));
@@ -183,8 +185,36 @@ TEST_F(MainFormTest, ASaveThatCannotWriteReportsAndKeepsRunning) {
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1].kind, MessageBox::Kind::Error);
-    EXPECT_TRUE(shown[1].text.contains("folder.ecf")) << shown[1].text.toStdString();
+    EXPECT_EQ(shown[1].caption, "Ошибка сохранения файла");
+    EXPECT_EQ(shown[1].text, q(file("folder.ecf")) + ": не удаётся сохранить: это папка");
     EXPECT_TRUE(std::filesystem::is_directory(file("folder.ecf")));
+}
+
+} // namespace
+
+namespace {
+
+// What the file and platform layers refuse reaches the operator in Russian,
+// the file named, with no English sentence in the box.
+TEST_F(MainFormTest, AFileTheReaderRefusesIsToldInRussian) {
+    std::filesystem::create_directory(file("folder.mcf"));
+    writeFile(file("huge.mcf"), std::string(1024 * 1024 + 1, '1'));
+    const std::vector<std::pair<std::string, QString>> cases{
+        {file("folder.mcf").string(), ": это папка"},
+        {file("huge.mcf").string(), ": больше 1 МиБ"},
+#ifndef _WIN32
+        {"/dev/null", ": это не обычный файл"},
+#endif
+    };
+    TProbeMaterialDataBaseForm& w = start();
+    for (const auto& [path, reason] : cases) {
+        FileDialog::setNextFileName(QString::fromStdString(path));
+        trigger(w.MaterialPage.OpenAction);
+        const auto shown = MessageBox::takeShown();
+        ASSERT_EQ(shown.size(), 1) << path;
+        EXPECT_EQ(shown[0].caption, "Ошибка загрузки файла") << path;
+        EXPECT_EQ(shown[0].text, QString::fromStdString(path) + reason);
+    }
 }
 
 } // namespace

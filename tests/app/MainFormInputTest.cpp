@@ -1,4 +1,5 @@
 // The editor, the progress window and Qt's own texts, used as an operator does.
+#include "app/EditStringParameterWithForbiddenUnit.h"
 #include "app/ParameterEditor.h"
 #include "app/QtSetup.h"
 #include "tests/app/MainFormFixture.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTranslator>
@@ -97,6 +99,10 @@ TEST(QtSetupTest, QtsOwnTextsReadInRussian) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Нет");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Открыть");
+    // The name dialog's cancel button is a toolkit text: Qt's own translation.
+    const TEditStrParFormWithForbidden dialog(nullptr);
+    EXPECT_EQ(dialog.BitBtn2->text(), "Отмена");
+    EXPECT_EQ(dialog.BitBtn1->text(), "OK") << "the design's own text";
 }
 
 // Qt's file dialogs keep their history in a settings file of Qt's. On

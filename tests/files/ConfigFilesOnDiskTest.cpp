@@ -1,4 +1,3 @@
-#include "files/ConfigFileError.h"
 #include "files/ConfigFiles.h"
 #include "model/RangeError.h"
 #include "support/TemporaryFolder.h"
@@ -43,8 +42,8 @@ TEST_F(ConfigFilesOnDiskTest, ASavedTableLoadsBackAndSavingChangesNoFlag) {
     TMaterialConfigs material;
     material[0].Velocity = 5900;
     const TConfigsVersions versions{2, 1, 17};
-    SaveEMATConfigsToFile(ecf_.string(), emat, versions);
-    SaveMaterialConfigsToFile(mcf_.string(), material, versions);
+    ASSERT_TRUE(SaveEMATConfigsToFile(ecf_.string(), emat, versions));
+    ASSERT_TRUE(SaveMaterialConfigsToFile(mcf_.string(), material, versions));
 
     TEMATConfigs expected = emat;
     EXPECT_EQ(readFile(ecf_), EMATConfigsFileText(expected, versions));
@@ -70,20 +69,21 @@ TEST_F(ConfigFilesOnDiskTest, AFileThatCannotBeOpenedChangesNothing) {
     TEMATConfigs table;
     table[0].Name = "KEEP";
     TConfigsVersions versions{1, 2, 3};
-    try {
-        // Throws: a file that cannot be opened is not a refused header.
-        (void)LoadEMATConfigsFromFile(ecf_.string(), table, versions);
-        FAIL() << "a missing file loaded";
-    } catch (const ConfigFileError& error) {
-        EXPECT_EQ(error.what(), ecf_.string() + ": cannot be opened: No such file or directory");
-    }
+    // A file that cannot be opened fails; it is not a refused header.
+    const TFileResult loaded = LoadEMATConfigsFromFile(ecf_.string(), table, versions);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(loaded.Refused());
+    EXPECT_EQ(loaded.error.Text(TLanguage::English),
+              ecf_.string() + ": cannot be opened: No such file or directory");
+    EXPECT_EQ(loaded.error.Text(TLanguage::Russian),
+              ecf_.string() + ": не открывается: нет такого файла или папки");
     EXPECT_EQ(table[0].Name, "KEEP");
     EXPECT_EQ(versions, (TConfigsVersions{1, 2, 3}));
 }
 
 TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     TEMATConfigs table;
-    SaveEMATConfigsToFile(ecf_.string(), table, {9, 9, 9});
+    ASSERT_TRUE(SaveEMATConfigsToFile(ecf_.string(), table, {9, 9, 9}));
     const std::string old = readFile(ecf_);
     table[0].Name = "NEW";
 
@@ -94,12 +94,8 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     ::chmod(ecf_.c_str(), 0444);
     ::chmod(folder_.path().c_str(), 0777);
     const auto outcome = testsupport::AsUnprivileged([&] {
-        try {
-            SaveEMATConfigsToFile(ecf_.string(), table, {});
-            return std::pair{true, std::string()};
-        } catch (const ConfigFileError& error) {
-            return std::pair{false, std::string(error.what())};
-        }
+        const TFileResult saved = SaveEMATConfigsToFile(ecf_.string(), table, {});
+        return std::pair{static_cast<bool>(saved), saved.error.Text(TLanguage::English)};
     });
     ::chmod(folder_.path().c_str(), 0755);
     ASSERT_TRUE(outcome.ran);
@@ -111,18 +107,16 @@ TEST_F(ConfigFilesOnDiskTest, AFailedSaveLeavesTheOldFileAsItWas) {
     // Onto a folder.
     const fs::path folder = folder_.path() / "folder.ecf";
     fs::create_directory(folder);
-    try {
-        SaveEMATConfigsToFile(folder.string(), table, {});
-        ADD_FAILURE() << "saved onto a folder";
-    } catch (const ConfigFileError& error) {
-        EXPECT_EQ(error.FileName(), folder.string());
-        EXPECT_EQ(error.Reason(), "cannot be saved: it is a folder");
-    }
+    const TFileResult saved = SaveEMATConfigsToFile(folder.string(), table, {});
+    EXPECT_FALSE(saved) << "saved onto a folder";
+    EXPECT_EQ(saved.error.fileName, folder.string());
+    EXPECT_EQ(saved.error.reason.Text(TLanguage::English), "cannot be saved: it is a folder");
+    EXPECT_EQ(saved.error.reason.Text(TLanguage::Russian), "не удаётся сохранить: это папка");
     EXPECT_TRUE(fs::is_directory(folder));
 
     // A value that cannot be written stops the save before the disk is touched.
     table[19].StartGain = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(SaveEMATConfigsToFile(ecf_.string(), table, {}), RangeError);
+    EXPECT_THROW((void)SaveEMATConfigsToFile(ecf_.string(), table, {}), RangeError);
 
     EXPECT_EQ(readFile(ecf_), old);
     EXPECT_EQ(entriesIn(folder_.path()), 2u);

@@ -1,5 +1,4 @@
 #include "files/ConfigFiles.h"
-#include "files/ConfigFileError.h"
 #include "model/ConfigsUtilsUnit.h"
 #include "tests/support/Lines.h"
 
@@ -98,12 +97,12 @@ struct Loaded {
         return text;
     }
 
-    bool readEmat(const Lines& lines) {
+    TFileResult readEmat(const Lines& lines) {
         const std::string text = testsupport::JoinCrLf(lines);
         TextFileReader in("file.ecf", text);
         return ReadEMATConfigs(in, emat, versions);
     }
-    bool readMaterial(const Lines& lines) {
+    TFileResult readMaterial(const Lines& lines) {
         const std::string text = testsupport::JoinCrLf(lines);
         TextFileReader in("file.mcf", text);
         return ReadMaterialConfigs(in, material, versions);
@@ -205,7 +204,7 @@ TEST(ConfigFilesTextTest, OnlyTheTextAfterTheFirstColonOfLineOneIsChecked) {
         const std::string before = loaded.ematText();
         Lines file = defaultEmatFile();
         file[0] = c.line;
-        EXPECT_EQ(loaded.readEmat(file), c.accepted) << c.line;
+        EXPECT_EQ(static_cast<bool>(loaded.readEmat(file)), c.accepted) << c.line;
         EXPECT_EQ(loaded.ematText() == before, !c.accepted) << c.line;
     }
 }
@@ -285,18 +284,14 @@ TEST_P(ConfigFilesFailureTest, StopsAtTheRightLineAndChangesNothing) {
     const std::string ematBefore = loaded.ematText();
     const std::string materialBefore = loaded.materialText();
     const std::string fileName = c.loader == Loader::Emat ? "file.ecf" : "file.mcf";
-    try {
-        if (c.loader == Loader::Emat) {
-            loaded.readEmat(c.file());
-        } else {
-            loaded.readMaterial(c.file());
-        }
-        ADD_FAILURE() << "the load went through";
-    } catch (const ConfigFileError& error) {
-        EXPECT_EQ(error.Line(), c.line);
-        EXPECT_EQ(error.Reason(), c.reason);
-        EXPECT_EQ(error.what(), fileName + ": line " + std::to_string(c.line) + ": " + c.reason);
-    }
+    const TFileResult result =
+        c.loader == Loader::Emat ? loaded.readEmat(c.file()) : loaded.readMaterial(c.file());
+    EXPECT_FALSE(result) << "the load went through";
+    EXPECT_FALSE(result.Refused());
+    EXPECT_EQ(result.error.line, c.line);
+    EXPECT_EQ(result.error.reason.Text(TLanguage::English), c.reason);
+    EXPECT_EQ(result.error.Text(TLanguage::English),
+              fileName + ": line " + std::to_string(c.line) + ": " + c.reason);
     EXPECT_EQ(loaded.ematText(), ematBefore);
     EXPECT_EQ(loaded.materialText(), materialBefore);
 }
@@ -437,7 +432,7 @@ TEST(ValueRepairTest, AFileAsWrittenNeedsNoRepairAndAFailedLoadReportsNone) {
     TextFileReader brokenIn("probes.ecf", brokenText);
     TEMATConfigs emat;
     repairs.clear();
-    EXPECT_THROW((void)ReadEMATConfigs(brokenIn, emat, versions, &repairs), ConfigFileError);
+    EXPECT_FALSE(ReadEMATConfigs(brokenIn, emat, versions, &repairs));
     EXPECT_TRUE(repairs.empty());
 }
 

@@ -72,13 +72,15 @@ TEST(TextFileReaderTest, FailNamesTheSourceAndTheLineReadLast) {
     in.ReadLine();
     in.ReadLine();
     try {
-        in.Fail("broken");
+        in.Fail(platform::Problem(TReason::NotAWholeNumber, {"\"x\""}));
         FAIL() << "Fail returned";
     } catch (const ConfigFileError& error) {
-        EXPECT_STREQ(error.what(), "tables.ecf: line 2: broken");
+        EXPECT_STREQ(error.what(), "tables.ecf: line 2: \"x\" is not a whole number");
         EXPECT_EQ(error.FileName(), "tables.ecf");
         EXPECT_EQ(error.Line(), 2);
-        EXPECT_EQ(error.Reason(), "broken");
+        EXPECT_EQ(error.Reason().Reason(), TReason::NotAWholeNumber);
+        EXPECT_EQ(LocatedText(error.FileName(), error.Line(), error.Reason(), TLanguage::Russian),
+                  "tables.ecf: строка 2: \"x\" — не целое число");
     }
 }
 

@@ -64,7 +64,7 @@ TEST(DataFolderTest, TheBackupsFolderFollowsTheXdgRules) {
         environment.set("HOME", c.home);
         const platform::FolderLookup lookup = platform::BackupsFolder();
         EXPECT_EQ(lookup.folder.string(), c.folder) << (c.xdgDataHome ? c.xdgDataHome : "unset");
-        EXPECT_EQ(lookup.error.empty(), c.folder[0] != '\0');
+        EXPECT_EQ(lookup.problem.Empty(), c.folder[0] != '\0');
     }
 }
 
@@ -75,17 +75,19 @@ TEST(DataFolderTest, MissingFoldersAreMadeForTheOwnerAloneAndOthersLeftAsTheyAre
     fs::permissions(existing, fs::perms(0755));
     const fs::path target = existing / "emat-manager" / "backups";
     const mode_t umask = ::umask(0);
-    EXPECT_EQ(platform::MakeOwnFolder(target), "");
+    EXPECT_TRUE(platform::MakeOwnFolder(target).Empty());
     ::umask(umask);
     EXPECT_EQ(fs::status(existing).permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(existing / "emat-manager").permissions(), fs::perms(0700));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0700));
-    EXPECT_EQ(platform::MakeOwnFolder(target), "") << "an existing folder will do";
+    EXPECT_TRUE(platform::MakeOwnFolder(target).Empty()) << "an existing folder will do";
 
     std::ofstream(folder.path() / "plain") << "x";
-    const std::string refused = platform::MakeOwnFolder(folder.path() / "plain" / "backups");
-    EXPECT_NE(refused.find("plain"), std::string::npos) << refused;
-    EXPECT_NE(platform::MakeOwnFolder(folder.path() / "plain"), "");
+    const fs::path plain = folder.path() / "plain";
+    EXPECT_EQ(platform::MakeOwnFolder(plain / "backups").Text(TLanguage::English),
+              (plain / "backups").string() + ": cannot be made: Not a directory");
+    EXPECT_EQ(platform::MakeOwnFolder(plain).Text(TLanguage::Russian),
+              plain.string() + ": это не папка");
 }
 
 TEST(DataFolderTest, ANewFileNeverTakesANameThatIsTaken) {
@@ -104,7 +106,10 @@ TEST(DataFolderTest, ANewFileNeverTakesANameThatIsTaken) {
 
     const platform::NewFile failed = platform::CreateNewFile(folder.path() / "missing" / "b.ecf");
     EXPECT_EQ(failed.result, platform::NewFileResult::Failed);
-    EXPECT_EQ(failed.error, "No such file or directory");
+    EXPECT_EQ(failed.problem.Text(TLanguage::English),
+              "cannot be created: No such file or directory");
+    EXPECT_EQ(failed.problem.Text(TLanguage::Russian),
+              "не удаётся создать: нет такого файла или папки");
 }
 
 } // namespace

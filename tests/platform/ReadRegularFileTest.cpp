@@ -32,12 +32,12 @@ TEST_F(ReadRegularFileTest, ReadsARegularFileUpToTheLimitAndThroughALink) {
     fs::create_symlink("table.ecf", folder_ / "link.ecf");
     for (const fs::path& p : {path, folder_ / "link.ecf"}) {
         const FileRead read = ReadRegularFile(p, 103);
-        ASSERT_TRUE(read.ok) << read.error;
+        ASSERT_TRUE(read.ok) << read.problem.Text(TLanguage::English);
         EXPECT_EQ(read.bytes, std::string(100, '\0') + "end");
-        EXPECT_TRUE(read.error.empty());
+        EXPECT_TRUE(read.problem.Empty());
     }
     const FileRead empty = ReadRegularFile(file("empty.ecf", ""), 0);
-    EXPECT_TRUE(empty.ok) << empty.error;
+    EXPECT_TRUE(empty.ok) << empty.problem.Text(TLanguage::English);
     EXPECT_TRUE(empty.bytes.empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(ReadRegularFileTest, RefusesWhatIsNotABoundedRegularFileWithTheReason) {
     for (const auto& c : cases) {
         const FileRead read = ReadRegularFile(c.path, c.limit, c.link);
         EXPECT_FALSE(read.ok) << c.path;
-        EXPECT_EQ(read.error, c.error) << c.path;
+        EXPECT_EQ(read.problem.Text(TLanguage::English), c.error) << c.path;
         EXPECT_EQ(read.missing, c.missing) << c.path;
         EXPECT_TRUE(read.bytes.empty()) << c.path;
     }
@@ -81,7 +81,7 @@ TEST_F(ReadRegularFileTest, AFileThatMayNotBeReadSaysWhy) {
     ::chmod(path.c_str(), 0200);
     const auto outcome = testsupport::AsUnprivileged([&path] {
         const FileRead read = ReadRegularFile(path, 100);
-        return std::pair{read.ok, read.error};
+        return std::pair{read.ok, read.problem.Text(TLanguage::English)};
     });
     ASSERT_TRUE(outcome.ran);
     EXPECT_FALSE(outcome.ok);

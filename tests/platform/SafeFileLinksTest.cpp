@@ -90,13 +90,14 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
 
     EXPECT_TRUE(fs::is_symlink(link_));
     if (c.followed) {
-        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
         EXPECT_EQ(readFile(lead_), saved);
     } else {
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, "it is a symbolic link in a folder open to all that belongs to "
-                                "neither you nor the folder's owner, not followed: Permission "
-                                "denied");
+        EXPECT_EQ(result.problem.Text(TLanguage::English),
+                  "it is a symbolic link in a folder open to all that belongs to "
+                  "neither you nor the folder's owner, not followed: Permission "
+                  "denied");
         EXPECT_EQ(fs::exists(lead_), !c.dangling);
         if (!c.dangling) {
             EXPECT_EQ(readFile(lead_), secret);

@@ -79,7 +79,7 @@ TEST_F(SafeFileTest, ANewFileTakesTheUmask) {
         const mode_t previous = ::umask(mask);
         const SafeWriteResult result = WriteFileSafely(target_, newContents());
         ::umask(previous);
-        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
         EXPECT_EQ(readFile(target_), newContents());
         EXPECT_EQ(modeOf(target_), 0666 & ~mask);
         EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
@@ -89,7 +89,7 @@ TEST_F(SafeFileTest, ANewFileTakesTheUmask) {
 TEST_F(SafeFileTest, AReplacedFileKeepsItsPermissions) {
     writeFile(target_, oldContents, 0640);
     const SafeWriteResult result = WriteFileSafely(target_, newContents());
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents());
     EXPECT_EQ(modeOf(target_), 0640);
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
@@ -105,7 +105,7 @@ TEST_F(SafeFileTest, ShortAndInterruptedWritesStillWriteEverything) {
         return ::write(fd, data, std::min<std::size_t>(size, 7));
     };
     const SafeWriteResult result = WriteFileSafely(target_, newContents(), {.write = trickle});
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents());
 }
 
@@ -116,12 +116,12 @@ TEST_F(SafeFileTest, ALinkStaysAndTheFileItLeadsToIsReplaced) {
 
     // A link whose file does not exist yet creates that file.
     SafeWriteResult result = WriteFileSafely(target_, oldContents);
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(real), oldContents);
 
     ::chmod(real.c_str(), 0600);
     result = WriteFileSafely(target_, newContents());
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_TRUE(fs::is_symlink(target_));
     EXPECT_EQ(readFile(real), newContents());
     EXPECT_EQ(modeOf(real), 0600);
@@ -167,7 +167,7 @@ TEST_F(SafeFileTest, TheNewContentsReachTheDiskBeforeTheyReplaceTheFile) {
                  calls.push_back(std::string("rename to ") + fs::path(to).filename().string());
                  return ::rename(from, to);
              }});
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"write", "fsync the written file", "rename to table.ecf"}));
     EXPECT_EQ(readFile(target_), newContents());
@@ -196,6 +196,7 @@ class SafeFileFailureTest : public SafeFileTest, public testing::WithParamInterf
 TEST_P(SafeFileFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     const FailureCase& c = GetParam();
     SafeWriteResult result;
+    std::string unprivilegedError; // what a save run as another user said
     switch (c.obstacle) {
     case Obstacle::WriteFails:
         writeFile(target_, oldContents, 0644);
@@ -231,17 +232,20 @@ TEST_P(SafeFileFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
         ::chmod(folder_.c_str(), 0777);
         const auto outcome = testsupport::AsUnprivileged([this] {
             const SafeWriteResult r = WriteFileSafely(target_, newContents());
-            return std::pair{r.ok, r.error};
+            return std::pair{r.ok, r.problem.Text(TLanguage::English)};
         });
         ASSERT_TRUE(outcome.ran) << "the write could not be run as an ordinary user";
-        result = {outcome.ok, outcome.text};
+        result.ok = outcome.ok;
+        unprivilegedError = outcome.text;
         ::chmod(folder_.c_str(), 0755);
         break;
     }
     }
 
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    const std::string error =
+        unprivilegedError.empty() ? result.problem.Text(TLanguage::English) : unprivilegedError;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
     if (fs::is_regular_file(target_)) {
         EXPECT_EQ(readFile(target_), oldContents);
@@ -278,7 +282,7 @@ testsupport::UnprivilegedOutcome saveAsUnprivileged(const fs::path& target,
     return testsupport::AsUnprivileged(
         [&target] {
             const SafeWriteResult r = WriteFileSafely(target, newContents());
-            return std::pair{r.ok, r.error};
+            return std::pair{r.ok, r.problem.Text(TLanguage::English)};
         },
         groups);
 }
@@ -325,7 +329,7 @@ TEST_F(SafeFileTest, AFileWithOtherNamesStaysOneFile) {
     fs::create_hard_link(target_, folder_ / "other.ecf");
     const struct stat before = statOf(target_);
     const SafeWriteResult result = WriteFileSafely(target_, newContents());
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents());
     EXPECT_EQ(readFile(folder_ / "other.ecf"), newContents());
     const struct stat after = statOf(target_);
@@ -344,7 +348,8 @@ TEST_F(SafeFileTest, AFailedWriteInPlacePutsTheOldContentsBack) {
             const SafeWriteResult result =
                 WriteFileSafely(target_, newContents(), failingAfter(before));
             EXPECT_FALSE(result.ok);
-            EXPECT_EQ(result.error, "writing failed: No space left on device");
+            EXPECT_EQ(result.problem.Text(TLanguage::English),
+                      "writing failed: No space left on device");
             EXPECT_EQ(readFile(target_), old) << before;
             EXPECT_EQ(entries(), (std::vector<std::string>{"other.ecf", "table.ecf"}));
         }

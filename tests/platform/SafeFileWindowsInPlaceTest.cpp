@@ -61,7 +61,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AFileWithOtherNamesKeepsThemAndGetsTheNewCont
     writeFile(target_, oldContents);
     ASSERT_NE(CreateHardLinkW(otherName_.c_str(), target_.c_str(), nullptr), 0);
     const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents);
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents);
     EXPECT_EQ(readFile(otherName_), newContents);
     EXPECT_EQ(linkCount(target_), 2u);
@@ -69,7 +69,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AFileWithOtherNamesKeepsThemAndGetsTheNewCont
 
     // Shorter contents leave nothing of the longer ones behind.
     const SafeWriteResult shorter = WriteFileSafely(Utf8(target_), oldContents);
-    ASSERT_TRUE(shorter.ok) << shorter.error;
+    ASSERT_TRUE(shorter.ok) << shorter.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(otherName_), oldContents);
 }
 
@@ -89,7 +89,9 @@ TEST_F(SafeFileWindowsInPlaceTest, AWriteInPlaceThatFailsPutsTheOldContentsBack)
     };
     const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents, {.write = fullDisk});
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    EXPECT_NE(result.problem.Text(TLanguage::English).find("No space left on device"),
+              std::string::npos)
+        << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), oldContents);
     EXPECT_EQ(readFile(otherName_), oldContents);
     EXPECT_EQ(entries(), (std::vector<std::string>{"other.ecf", "table.ecf"}));
@@ -102,7 +104,8 @@ TEST_F(SafeFileWindowsInPlaceTest, AReadOnlyFileWithOtherNamesIsStillRefused) {
     const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents);
     SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("read-only"), std::string::npos) << result.error;
+    EXPECT_NE(result.problem.Text(TLanguage::English).find("read-only"), std::string::npos)
+        << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(otherName_), oldContents);
 }
 
@@ -124,7 +127,7 @@ TEST_F(SafeFileWindowsInPlaceTest, AFolderThatTakesNoNewFileStillLetsItsFileBeWr
         GTEST_SKIP() << "this system does not apply the folder's permissions (Wine does not)";
     }
     const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents);
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents);
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
 }

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(SafeFileWindowsTest, ANewFileIsWrittenWhole) {
     const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents());
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents());
     EXPECT_EQ(GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
@@ -79,7 +79,7 @@ TEST_F(SafeFileWindowsTest, AReplacedFileKeepsItsAttributes) {
     ASSERT_NE(SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
               0);
     const SafeWriteResult result = WriteFileSafely(Utf8(target_), newContents());
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents());
     EXPECT_NE(GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
@@ -91,7 +91,7 @@ TEST_F(SafeFileWindowsTest, ANameOutsideTheAnsiCodePageIsFound) {
         folder_ / fs::path(u8"\u0442\u0430\u0431\u043B\u0438\u0446\u0430 \u03C9.ecf");
     writeFile(target, oldContents);
     const SafeWriteResult result = WriteFileSafely(Utf8(target), newContents());
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target), newContents());
     EXPECT_EQ(entries(), std::vector<std::string>{Utf8(target.filename())});
 }
@@ -107,7 +107,7 @@ TEST_F(SafeFileWindowsTest, ShortAndInterruptedWritesStillWriteEverything) {
     };
     const SafeWriteResult result =
         WriteFileSafely(Utf8(target_), newContents(), {.write = trickle});
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok) << result.problem.Text(TLanguage::English);
     EXPECT_EQ(readFile(target_), newContents());
 }
 
@@ -163,7 +163,8 @@ TEST_P(SafeFileWindowsFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     }
 
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_NE(result.problem.Text(TLanguage::English).find(c.error), std::string::npos)
+        << result.problem.Text(TLanguage::English);
     EXPECT_EQ(entries(), std::vector<std::string>{"table.ecf"});
     if (fs::is_regular_file(target_)) {
         EXPECT_EQ(readFile(target_), oldContents);

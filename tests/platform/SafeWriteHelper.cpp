@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const platform::SafeWriteResult result =
         platform::WriteFileSafely(argv[1], std::string(5000, 'n'), write);
     if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
+        std::fprintf(stderr, "%s\n", result.problem.Text(TLanguage::English).c_str());
         return 1;
     }
     return 0;

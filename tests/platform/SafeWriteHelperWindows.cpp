@@ -42,7 +42,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!result.ok) {
         // The console's handlers end the program once the save is undone.
         Sleep(5000);
-        std::printf("not saved: %s\n", result.error.c_str());
+        std::printf("not saved: %s\n", result.problem.Text(TLanguage::English).c_str());
         return 1;
     }
     std::printf("saved\n");

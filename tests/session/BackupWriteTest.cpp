@@ -45,12 +45,13 @@ TEST(BackupWriteTest, AFolderThatRefusesNewFilesSaysSoWithTheBackupsNameAtOnce) 
     const auto outcome = testsupport::AsUnprivileged([&folder] {
         TVersionedTable<TEMATConfigs> table{MakeConfigTable<TEMATConfigs>({}), {}};
         const TBackupResult result = WriteBackup(settingsFor(folder), table);
-        return std::pair{result.path.empty() && result.folder == folder, result.error};
+        return std::pair{result.path.empty() && result.folder == folder,
+                         result.problem.Text(TLanguage::English)};
     });
     ::chmod(folder.c_str(), 0755);
     ASSERT_TRUE(outcome.ran) << outcome.text;
     EXPECT_TRUE(outcome.ok) << "no backup, and the folder named";
-    EXPECT_EQ(outcome.text, BackupStamp(now) + "-emat.ecf: Permission denied");
+    EXPECT_EQ(outcome.text, BackupStamp(now) + "-emat.ecf: cannot be created: Permission denied");
     EXPECT_TRUE(testsupport::EntryNames(folder).empty());
 }
 #endif
@@ -91,7 +92,7 @@ std::vector<FailedSaveCase> failedSaves() {
                  ::setrlimit(RLIMIT_FSIZE, &limit);
                  TVersionedTable<TMaterialConfigs> table{MakeConfigTable<TMaterialConfigs>({}), {}};
                  const TBackupResult result = WriteBackup(settingsFor(folder), table);
-                 return std::pair{result.path.empty(), result.error};
+                 return std::pair{result.path.empty(), result.problem.Text(TLanguage::English)};
              });
              why = outcome.text;
              return outcome.ran && outcome.ok &&
@@ -103,7 +104,8 @@ std::vector<FailedSaveCase> failedSaves() {
                          table.records[4].Delay = 1e300;
                          try {
                              const TBackupResult result = WriteBackup(settingsFor(folder), table);
-                             why = "no exception; error: " + result.error;
+                             why =
+                                 "no exception; error: " + result.problem.Text(TLanguage::English);
                              return false;
                          } catch (const RangeError& error) {
                              why = error.what();

@@ -56,7 +56,7 @@ protected:
         auto other = open();
         EXPECT_TRUE(other->Receive<Table>());
         const fs::path path = home / "received";
-        other->Save<Table>(path.string());
+        EXPECT_TRUE(other->Save<Table>(path.string()));
         return fileText(path);
     }
     template <typename Table> void markAll() { session->SetAllMarks<Table>(true); }
@@ -154,13 +154,16 @@ TEST_F(SendBackupTest, ABackupThatCannotBeWrittenStopsTheSendBeforeItsFirstWrite
     EXPECT_EQ(outcome.caption, SendErrorCaption);
     EXPECT_EQ(outcome.addedCaption, BackupFailedCaption);
     EXPECT_EQ(outcome.addedText, BackupFailedText);
-    ASSERT_EQ(outcome.values.size(), 2u);
-    EXPECT_EQ(outcome.values[0], (home / "plain" / "backups").string());
-    EXPECT_FALSE(outcome.values[1].empty());
-    const std::string text = OutcomeText(outcome, TLanguage::English);
-    EXPECT_TRUE(text.starts_with("The gauge's table could not be saved in the backups folder " +
-                                 (home / "plain" / "backups").string() + ": "))
-        << text;
+    const std::string refused = (home / "plain" / "backups").string();
+    EXPECT_EQ(outcome.values, std::vector<std::string>{refused});
+    EXPECT_EQ(OutcomeText(outcome, TLanguage::English),
+              "The gauge's table could not be saved in the backups folder " + refused + ": " +
+                  refused + ": cannot be made: Not a directory. Nothing was sent to the gauge.");
+    EXPECT_EQ(OutcomeText(outcome, TLanguage::Russian),
+              "Не удалось сохранить таблицу прибора в папку резервных копий " + refused + ": " +
+                  refused +
+                  ": не удаётся создать: часть пути — не папка. В прибор ничего не "
+                  "отправлено.");
     EXPECT_EQ(OutcomeCaption(outcome, TLanguage::Russian), "Ошибка резервного копирования");
 
     EXPECT_EQ(traced("SendServiceBuffer 23"), 0);

@@ -1,6 +1,5 @@
 #include "session/Session.h"
 #include "device/SimulatedGauge.h"
-#include "files/ConfigFileError.h"
 #include "files/ConfigFiles.h"
 #include "files/RecordFields.h"
 #include "session/TableKind.h"
@@ -50,7 +49,7 @@ TEST_F(SessionTest, ReceiveSelectsRecordOneAndSaveWritesTheGaugesVersions) {
     EXPECT_EQ(session->EMATConfigs()[1].Name, "AB      ");
     EXPECT_FALSE(session->HoldsData<TMaterialConfigs>());
 
-    session->Save<TEMATConfigs>(path("gauge.ecf"));
+    ASSERT_TRUE(session->Save<TEMATConfigs>(path("gauge.ecf")));
     const auto lines = testsupport::Lines(fileText(home / "gauge.ecf"));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[4], "CONFIGS MAJOR VERSION:3");
@@ -113,8 +112,32 @@ TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelectio
     ASSERT_TRUE(session->Load<TEMATConfigs>(path("a.ecf")));
     std::ofstream(path("broken.ecf"), std::ios::binary)
         << "PROGRAM NAME:QEL_EMAT\r\n1\r\n0\r\nx\r\n";
-    EXPECT_THROW((void)session->Load<TEMATConfigs>(path("broken.ecf")), ConfigFileError);
+    const TOutcome broken = session->Load<TEMATConfigs>(path("broken.ecf"));
+    EXPECT_FALSE(broken);
+    ASSERT_TRUE(broken.file);
+    EXPECT_EQ(broken.file->line, 4);
+    EXPECT_EQ(OutcomeCaption(broken), "Ошибка загрузки файла");
+    EXPECT_EQ(OutcomeText(broken), path("broken.ecf") + ": строка 4: \"x\" — не целое число");
+    EXPECT_EQ(OutcomeText(broken, TLanguage::English),
+              path("broken.ecf") + ": line 4: \"x\" is not a whole number");
     EXPECT_TRUE(session->HoldsData<TEMATConfigs>());
+}
+
+// A save that cannot be made says so in a result, naming the file and the
+// reason in the operator's language, and leaves the work unsaved.
+TEST_F(SessionTest, ASaveThatFailsIsAResultAndLeavesTheWorkUnsaved) {
+    session->Rename<TEMATConfigs>(2, "SECOND  ");
+    std::filesystem::create_directory(path("folder.ecf"));
+    const TOutcome saved = session->Save<TEMATConfigs>(path("folder.ecf"));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(OutcomeCaption(saved), "Ошибка сохранения файла");
+    EXPECT_EQ(OutcomeText(saved), path("folder.ecf") + ": не удаётся сохранить: это папка");
+    EXPECT_EQ(OutcomeCaption(saved, TLanguage::English), "File save error");
+    EXPECT_EQ(OutcomeText(saved, TLanguage::English),
+              path("folder.ecf") + ": cannot be saved: it is a folder");
+    EXPECT_TRUE(session->HasUnsavedWork<TEMATConfigs>());
+    ASSERT_TRUE(session->Save<TEMATConfigs>(path("table.ecf")));
+    EXPECT_FALSE(session->HasUnsavedWork<TEMATConfigs>());
 }
 
 TEST_F(SessionTest, SendUnmarksWhatWasSentAndFailsWithTheSendBox) {
