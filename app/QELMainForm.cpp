@@ -210,7 +210,7 @@ void TProbeMaterialDataBaseForm::runCommand(TCommandId id, Command command) {
     }
 }
 
-template <typename Transfer> auto TProbeMaterialDataBaseForm::runTransfer(Transfer transfer) {
+template <typename Transfer> TOutcome TProbeMaterialDataBaseForm::runTransfer(Transfer transfer) {
     transferRunning_ = true;
     updateCommands();
     ScopeExit ended([this] {
@@ -218,7 +218,16 @@ template <typename Transfer> auto TProbeMaterialDataBaseForm::runTransfer(Transf
         // Whatever the transfer did to the connection shows at once.
         refreshDeviceState();
     });
-    return transfer();
+    TOutcome outcome = transfer();
+    // An exchange that failed closed the link, though the gauge may well be
+    // there still: it is looked for once more, as a device change does.
+    const TUSBDeviceState& state = session_->DeviceState();
+    if (!outcome && state.Connected == 0 && state.DeviceType != 0) {
+        session_->CloseDevice();
+        clock_.Wait(1000);
+        session_->OpenDevice();
+    }
+    return outcome;
 }
 
 template <typename Table> void TProbeMaterialDataBaseForm::receive() {

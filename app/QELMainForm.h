@@ -188,8 +188,9 @@ private:
     // it throws in the general error box.
     template <typename Table, typename Command> void runCommand(TCommandId id, Command command);
     template <typename Table> void gridDoubleClick(int row, int column, const QPoint& pointer);
-    // Runs a transfer with the commands and closing held off until it ends.
-    template <typename Transfer> auto runTransfer(Transfer transfer);
+    // Runs a transfer with the commands and closing held off until it ends;
+    // after a failure that lost the link, the gauge is looked for once more.
+    template <typename Transfer> TOutcome runTransfer(Transfer transfer);
     void showError(const QString& text);
 
     std::unique_ptr<TRealClock> realClock_;

@@ -87,6 +87,7 @@ public:
 
     // Opens the device connection; a reopen closes it first.
     void OpenDevice() { connection_.OpenUSBDevice(); }
+    void CloseDevice() { connection_.CloseUSBDevice(); }
     void ReopenDevice();
 
     // Loads a config file into the table and its versions into the state;

@@ -1,10 +1,11 @@
+#include "files/ConfigFiles.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QApplication>
 
-namespace {
+#include <fstream>
 
-constexpr std::uint16_t nodesChanged = 0x0007, arrival = 0x8000, removal = 0x8004;
+namespace {
 
 struct DeviceEventCase {
     const char* name;
@@ -157,6 +158,29 @@ TEST_F(MainFormTest, AGaugeRemovedMidTransferEndsItAtTheNextRecord) {
     EXPECT_EQ(w.TransferUi().BusyCursorDepth(), 0);
     EXPECT_FALSE(w.TransferUi().ProgressForm()->isVisible());
     EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
+}
+
+} // namespace
+
+namespace {
+
+// A loaded file's configs versions describe the file; the status bar names
+// the gauge's, before and after every exchange.
+TEST_F(MainFormTest, TheStatusBarShowsTheGaugesVersionsNotALoadedFiles) {
+    gauge->Sim("set versions 3 7 1");
+    TMaterialConfigs table;
+    std::ofstream(file("m.mcf"), std::ios::binary) << MaterialConfigsFileText(table, {0, 0, 0});
+    TProbeMaterialDataBaseForm& w = start();
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 3.7");
+    FileDialog::setNextFileName(QString::fromStdString(file("m.mcf").string()));
+    trigger(w.MaterialPage.OpenAction);
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 3.7");
+    trigger(w.MaterialPage.CompareAction);
+    EXPECT_TRUE(w.StatusPanel->text().startsWith("USB:EMAT Thickness Gauge 3.7"));
+    trigger(w.MaterialPage.SendAction);
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 3.7");
+    EXPECT_EQ(session().DeviceState().ConfigsMajorVersion, 0) << "what a save would write";
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWitho
 
     // Attaching the gauge afterwards enables Send too.
     gauge->Sim("attach");
-    w.WndProc(0x8000);
+    w.WndProc(arrival);
     EXPECT_TRUE(enabled(w.EMATPage.SendAction));
 }
 

@@ -6,6 +6,7 @@
 #include "app/ProgressUnit.h"
 #include "app/QELMainForm.h"
 #include "app/SelectorGrid.h"
+#include "platform/DeviceChange.h"
 #include "tests/app/FakeClock.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/support/SimulatedGaugeHome.h"
@@ -20,6 +21,12 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// The window system's device-change codes, as WndProc takes them.
+inline constexpr auto nodesChanged =
+    static_cast<std::uint16_t>(platform::DeviceChange::NodesChanged);
+inline constexpr auto arrival = static_cast<std::uint16_t>(platform::DeviceChange::Arrival);
+inline constexpr auto removal = static_cast<std::uint16_t>(platform::DeviceChange::RemoveComplete);
 
 // Runs a command as the operator does: through its action, which must be enabled.
 inline void trigger(QAction* action) {

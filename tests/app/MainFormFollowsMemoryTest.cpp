@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint16_t arrival = 0x8000, removal = 0x8004;
-
 // Every row of a grid against the records it stands for.
 void expectGridShowsMemory(TSelectorGrid& grid, const auto& table) {
     ASSERT_EQ(grid.model()->rowCount(), static_cast<int>(table.size()));
@@ -57,6 +55,7 @@ TEST_F(MainFormTest, AGaugeLostInsideACallShowsAtOnceAndACommandLooksForItAgain)
     trigger(w.EMATPage.ReceiveAction);
     duringTransfer = nullptr;
     ASSERT_EQ(MessageBox::takeShown().size(), 1);
+    EXPECT_EQ(clock.waits, std::vector<int>{1000}) << "looked for once more after the failure";
     EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
     EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction));
     EXPECT_FALSE(enabled(w.MaterialPage.ReceiveAction));

@@ -5,8 +5,11 @@
 #include "platform/DataFolder.h"
 #include "tests/app/MainFormFixture.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -64,7 +67,7 @@ TEST_F(SafetyNetTest, TheCompareButtonIsTheFifthAndAsksForDataAndAGauge) {
     EXPECT_TRUE(enabled(w.MaterialPage.CompareAction));
     EXPECT_FALSE(enabled(w.EMATPage.CompareAction));
     gauge->Sim("detach");
-    w.WndProc(0x8004);
+    w.WndProc(removal);
     EXPECT_FALSE(enabled(w.MaterialPage.CompareAction)) << "no gauge";
 }
 
@@ -126,7 +129,7 @@ TEST_F(SafetyNetTest, AGaugeLostMidCompareKeepsEveryMark) {
         EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(row, 2), row == 2 || row == 40 ? "*" : "")
             << row;
     }
-    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0") << "found again at once";
 }
 
 TEST_F(SafetyNetTest, ABackupThatCannotBeWrittenStopsTheSendBeforeAnyWrite) {
@@ -184,6 +187,26 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ARename", [](auto&, TSession& s) { s.Rename<TMaterialConfigs>(2, "X"); }, true},
         CloseCase{"AMarkSwitched", [](auto&, TSession& s) { s.SetMark<TMaterialConfigs>(5, true); },
                   true},
+        // The EMAT table's work counts as the materials' does.
+        CloseCase{"AnEMATEditUnsent",
+                  [](TProbeMaterialDataBaseForm& w, TSession& s) {
+                      trigger(w.EMATPage.ReceiveAction);
+                      EXPECT_TRUE(s.SetValue<TEMATConfigs>(4, DelayField, "0.6"));
+                  },
+                  true},
+        CloseCase{"AnEMATRenameUnsent",
+                  [](TProbeMaterialDataBaseForm& w, TSession& s) {
+                      trigger(w.EMATPage.ReceiveAction);
+                      s.Rename<TEMATConfigs>(20, "LAST    ");
+                  },
+                  true},
+        CloseCase{"AnEMATEditThenSent",
+                  [](TProbeMaterialDataBaseForm& w, TSession& s) {
+                      trigger(w.EMATPage.ReceiveAction);
+                      EXPECT_TRUE(s.SetValue<TEMATConfigs>(4, DelayField, "0.6"));
+                      trigger(w.EMATPage.SendAction);
+                  },
+                  false},
         CloseCase{"AnEditThenSaved",
                   [](TProbeMaterialDataBaseForm& w, TSession& s) {
                       EXPECT_TRUE(s.SetValue<TMaterialConfigs>(1, VelocityField, "5000"));
@@ -207,6 +230,25 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The real question box: Enter takes its default, Нет, and the window stays.
+TEST_F(SafetyNetTest, EnterOnTheCloseQuestionAnswersNo) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    session().Rename<TMaterialConfigs>(2, "X");
+    MessageBox::setTestMode(false);
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    w.close();
+    MessageBox::setTestMode(true);
+    EXPECT_EQ(asked, "Изменения не отправлены в прибор и не сохранены в файл. Закрыть программу?");
+    EXPECT_TRUE(w.isVisible()) << "Enter answered Да";
+}
 
 TEST_F(SafetyNetTest, SavingOverALinkToNothingAsksFirst) {
     TProbeMaterialDataBaseForm& w = start();

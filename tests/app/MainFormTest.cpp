@@ -1,6 +1,8 @@
 #include "app/ParameterEditor.h"
 #include "tests/app/MainFormFixture.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -142,9 +144,13 @@ TEST_F(MainFormTest, SelectingARowShowsItsRecordOnlyOnceTheTableHoldsData) {
     EXPECT_TRUE(w.MaterialPage.Editor->Value(1).contains(',')) << "the user's separator";
 }
 
-TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndTheConnectionAsItIs) {
+// A failed exchange closes the link; the gauge, still attached, is looked for
+// once more at once (close, a second's wait, open and identify) and is shown
+// connected again: no replug is needed.
+TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndFindsTheGaugeAgain) {
     TProbeMaterialDataBaseForm& w = start();
     gauge->Sim("fail CheckBulkBuffer material:7");
+    gauge->Sim("trace --clear");
     trigger(w.MaterialPage.ReceiveAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
@@ -153,19 +159,23 @@ TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndTheConnectionAsIt
     EXPECT_EQ(shown[0].caption, "Ошибка получения данных");
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "") << "the table holds no data yet";
     EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
-    EXPECT_EQ(session().DeviceState().Connected, 0);
-    // The exchange lost the connection: the window says so at once.
-    EXPECT_FALSE(enabled(w.MaterialPage.ReceiveAction));
-    EXPECT_FALSE(enabled(w.EMATPage.ReceiveAction));
-    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
     EXPECT_FALSE(session().MaterialConfigs()[6].Changed);
-    // The gauge unplugged and plugged in again: it is found and works.
-    gauge->Sim("clear");
-    gauge->Sim("detach");
-    w.WndProc(0x8004);
-    gauge->Sim("attach");
-    w.WndProc(0x8000);
+    // After the failing read (which closed the link): opened, the gauge identified.
+    std::vector<std::string> calls = gauge->Trace();
+    const auto failed = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.starts_with("CheckBulkBuffer 22 0 7 ");
+    });
+    ASSERT_NE(failed, calls.end());
+    calls.erase(calls.begin(), failed + 1);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_TRUE(calls[0].starts_with("InitUSB")) << calls[0];
+    EXPECT_TRUE(calls[1].starts_with("SendServiceBuffer 18")) << calls[1];
+    EXPECT_EQ(clock.waits, std::vector<int>{1000}) << "the wait between close and open";
+    EXPECT_EQ(session().DeviceState().Connected, 1);
+    EXPECT_TRUE(enabled(w.MaterialPage.ReceiveAction));
+    EXPECT_TRUE(enabled(w.EMATPage.ReceiveAction));
     EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
+    gauge->Sim("clear");
     trigger(w.MaterialPage.ReceiveAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "STEEL     ");
@@ -224,7 +234,7 @@ TEST_F(MainFormTest, AFailingSendShowsItsBoxAndKeepsTheUnsentMarks) {
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(3, 2), "");
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(8, 2), "*");
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(12, 2), "*");
-    EXPECT_EQ(w.StatusPanel->text(), "USB:прибор не подключен");
+    EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0") << "found again at once";
 }
 
 } // namespace
