@@ -4,14 +4,26 @@
 #include "session/SessionListener.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QString>
+
+#include <optional>
 
 // One table of the session as the selector grid shows it: a row a record,
 // with its number, its name and its send mark ("*" while it is marked). The
 // rows appear once the table has been shown (ShowRecords); before that only
 // the titles are there. The model holds no copy of any record: every cell is
 // read from the session when asked for, and the session tells the model of
-// every change, so the grid cannot show what memory no longer holds.
+// every change, so the grid cannot show what memory no longer holds. While
+// the gauge's table is known (after a compare), a name that differs from the
+// gauge's is tinted and says the gauge's in its tooltip and accessible
+// description.
+// The tint of a value or name that differs from the gauge's: translucent,
+// so that it reads over light and dark palettes alike.
+QBrush GaugeDifferenceBrush();
+// "В приборе: …", the text a difference's tooltip and description give.
+QString GaugeValueTip(const QString& gaugeValue);
+
 class TConfigTableModel : public QAbstractTableModel, private TSessionListener {
     Q_OBJECT
 public:
@@ -40,6 +52,9 @@ public:
 
 private:
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
+    void GaugeKnowledgeChanged() override;
+    // The name as the gauge holds it, when it differs from the record's.
+    std::optional<QString> gaugeName(int row) const;
     int recordCount() const;
 
     TSession& session_;

@@ -1,7 +1,10 @@
 #include "app/FileDialog.h"
 
+#include <QAbstractItemView>
+#include <QDir>
 #include <QFileDialog>
 #include <QQueue>
+#include <QUrl>
 
 #include <utility>
 
@@ -18,15 +21,49 @@ TestState& testState() {
     return state;
 }
 
+// The side bar's rows hold their folder's URL in this role.
+constexpr int sidebarUrlRole = Qt::UserRole + 1;
+
+// Names each place's row of the side bar by the place's own name, and again
+// whenever the side bar names it anew (it does as the folder is looked at).
+void namePlaces(QAbstractItemView& sidebar, const QList<FileDialog::Place>& places) {
+    QAbstractItemModel* rows = sidebar.model();
+    const auto name = [rows, places] {
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex at = rows->index(row, 0);
+            const QString folder = QDir::cleanPath(at.data(sidebarUrlRole).toUrl().toLocalFile());
+            for (const FileDialog::Place& place : places) {
+                if (QDir::cleanPath(place.folder) == folder && at.data() != place.name) {
+                    rows->setData(at, place.name, Qt::DisplayRole);
+                }
+            }
+        }
+    };
+    name();
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, &sidebar, name);
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, &sidebar, name);
+}
+
 // A dialog object rather than the static helpers, which ignore the default suffix.
 QString run(FileDialog::Kind kind, QWidget* parent, const QString& title, const QString& filter,
-            const QString& defaultSuffix) {
+            const QString& defaultSuffix, const QList<FileDialog::Place>& places) {
     TestState& state = testState();
     if (state.on) {
-        state.requests.append({kind, title, filter, defaultSuffix, parent});
+        state.requests.append({kind, title, filter, defaultSuffix, parent, places});
         return state.names.isEmpty() ? QString() : state.names.dequeue();
     }
     QFileDialog dialog(parent, title);
+    if (!places.isEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QList<QUrl> urls = dialog.sidebarUrls();
+        for (const FileDialog::Place& place : places) {
+            urls.append(QUrl::fromLocalFile(place.folder));
+        }
+        dialog.setSidebarUrls(urls);
+        if (auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"))) {
+            namePlaces(*sidebar, places);
+        }
+    }
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
     if (kind == FileDialog::Kind::Save) {
@@ -45,13 +82,13 @@ QString run(FileDialog::Kind kind, QWidget* parent, const QString& title, const 
 } // namespace
 
 QString FileDialog::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& defaultSuffix) {
-    return run(Kind::Open, parent, title, filter, defaultSuffix);
+                                 const QString& defaultSuffix, const QList<Place>& places) {
+    return run(Kind::Open, parent, title, filter, defaultSuffix, places);
 }
 
 QString FileDialog::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& defaultSuffix) {
-    return run(Kind::Save, parent, title, filter, defaultSuffix);
+    return run(Kind::Save, parent, title, filter, defaultSuffix, {});
 }
 
 void FileDialog::setTestMode(bool on) {

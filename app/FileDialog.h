@@ -11,12 +11,20 @@ class FileDialog {
 public:
     enum class Kind { Open, Save };
 
+    // A folder the dialog's side bar offers under a name of its own.
+    struct Place {
+        QString folder;
+        QString name;
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+
     struct Request {
         Kind kind;
         QString title;
         QString filter;
         QString defaultSuffix;
         const QWidget* parent; // for comparison only
+        QList<Place> places;
     };
 
     // The chosen path, or an empty string when the operator cancels. `filter`
@@ -24,8 +32,10 @@ public:
     // ("ecf") is added to a name typed without one. The open dialog accepts a
     // name that does not exist; the save dialog does not ask about
     // overwriting, the caller does.
+    // `places` join the side bar of the open dialog, which is then Qt's own
+    // on every system (a system's dialog takes no places of a program's).
     static QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                                const QString& defaultSuffix);
+                                const QString& defaultSuffix, const QList<Place>& places = {});
     static QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& defaultSuffix);
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include <filesystem>
 #include <string>
 
 // A file name from the dialogs as the layers below take it. On Windows they
@@ -15,4 +16,9 @@ inline std::string SessionFileName(const QString& path) {
 #else
     return QFile::encodeName(path).toStdString();
 #endif
+}
+
+// A folder the layers below name, as the dialogs take it.
+inline QString DialogFolderName(const std::filesystem::path& folder) {
+    return QString::fromStdU16String(folder.u16string());
 }

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -102,6 +103,9 @@ void TProbeMaterialDataBaseForm::buildWindow() {
     buildPage(EMATPage, true);
     buildPage(MaterialPage, false);
     MainPageControl->setCurrentWidget(MaterialPage.TabSheet);
+    buildEditCommands();
+    // The edit commands act on the page in front.
+    connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { updateCommands(); });
 
     MainStatusBar = new QStatusBar(this);
     MainStatusBar->setObjectName("MainStatusBar");
@@ -170,6 +174,20 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
                     MaterialConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, modifiers);
                 }
             });
+}
+
+void TProbeMaterialDataBaseForm::buildEditCommands() {
+    UndoAction = new QAction(Text(UndoName), this);
+    UndoAction->setObjectName("UndoAction");
+    UndoAction->setShortcuts(QKeySequence::Undo);
+    connect(UndoAction, &QAction::triggered, this, &TProbeMaterialDataBaseForm::UndoActionExecute);
+    addAction(UndoAction);
+    RedoAction = new QAction(Text(RedoName), this);
+    RedoAction->setObjectName("RedoAction");
+    RedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(RedoAction, &QAction::triggered, this, &TProbeMaterialDataBaseForm::RedoActionExecute);
+    addAction(RedoAction);
 }
 
 void TProbeMaterialDataBaseForm::buildToolBar(TConfigPage& page, int pageIndex) {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -29,6 +30,14 @@ public:
         option->palette.setBrush(QPalette::Text, option->palette.buttonText());
     }
 };
+
+// `over` laid over `base` by its alpha, as an opaque colour.
+QColor blended(const QColor& base, const QColor& over) {
+    const double a = over.alphaF();
+    return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - a) + over.redF() * a),
+                            static_cast<float>(base.greenF() * (1 - a) + over.greenF() * a),
+                            static_cast<float>(base.blueF() * (1 - a) + over.blueF() * a));
+}
 
 // Each value's editor: a line edit with its row's mask that shows the
 // model's value whenever that changes, and is read-only while the model
@@ -56,10 +65,20 @@ public:
         if (line->inputMask() != mask) {
             line->setInputMask(mask);
         }
-        if (line->text() != text) {
-            line->setText(text);
-        }
+        // Always: the value taken also ends the line's own undo history, so
+        // that the window's undo, not the line's, answers the next Ctrl+Z.
+        line->setText(text);
         line->setReadOnly(!(index.flags() & Qt::ItemIsEditable));
+        // A value that differs from the gauge's: the cell's tint, over the
+        // line's own base, and the gauge's value as its tooltip and description.
+        QPalette palette = editor_->palette();
+        if (const QVariant tint = index.data(Qt::BackgroundRole); tint.canConvert<QBrush>()) {
+            palette.setColor(QPalette::Base,
+                             blended(palette.color(QPalette::Base), tint.value<QBrush>().color()));
+        }
+        line->setPalette(palette);
+        line->setToolTip(index.data(Qt::ToolTipRole).toString());
+        line->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
     }
     // The model is the session's: the typing reaches it only through Enter.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
@@ -161,6 +180,17 @@ bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
                 setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
                 reportedEnter_ = key;
                 emit enterPressed(row, key->modifiers());
+            }
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // Undo and redo belong to the line while it has typing of its own
+            // to take back, and to the window's table otherwise.
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool undo = key->matches(QKeySequence::Undo);
+            const bool redo = key->matches(QKeySequence::Redo) ||
+                              key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+            if ((undo && !line->isUndoAvailable()) || (redo && !line->isRedoAvailable())) {
+                key->ignore();
+                return true;
             }
         }
     }

@@ -126,24 +126,6 @@ void TProbeMaterialDataBaseForm::WndProc(std::uint16_t eventCode) {
     refreshDeviceState();
 }
 
-void TProbeMaterialDataBaseForm::updateCommands() {
-    auto update = [this](auto* table) {
-        using Table = std::remove_pointer_t<decltype(table)>;
-        TConfigPage& p = page<Table>();
-        const TCommandState state = commandState<Table>();
-        for (const TToolbarCommand& command : ToolbarCommands()) {
-            (p.*command.action)->setEnabled(Allowed(command.needs, state));
-        }
-        p.Editor->setEnabled(!state.transferRunning);
-    };
-    update(static_cast<TEMATConfigs*>(nullptr));
-    update(static_cast<TMaterialConfigs*>(nullptr));
-}
-
-void TProbeMaterialDataBaseForm::UpdateActionStates() {
-    updateCommands();
-}
-
 void TProbeMaterialDataBaseForm::ShowDeviceState() {
     // A compare's count is about the gauge as it was: it goes with any change.
     MainStatusBar->clearMessage();
@@ -173,6 +155,8 @@ bool TProbeMaterialDataBaseForm::gaugeReady(TMessageNumber caption) {
 
 void TProbeMaterialDataBaseForm::RecordsChanged(TableKind kind, std::uint16_t first,
                                                 std::uint16_t last) {
+    // What may be taken back follows every change.
+    updateCommands();
     // The header names the record shown; its values follow through their model.
     WithTableOfKind(kind, [&](auto* table) {
         using Table = std::remove_pointer_t<decltype(table)>;
@@ -275,8 +259,15 @@ template <typename Table> void TProbeMaterialDataBaseForm::save() {
 
 template <typename Table> void TProbeMaterialDataBaseForm::open() {
     using Ops = TTableOps<Table>;
+    // The backups, once there are any, are a click away: Open there, Compare, Send.
+    QList<FileDialog::Place> places;
+    const TBackupFolder backups = BackupFolderOf(session_->Backups());
+    std::error_code unknown;
+    if (!backups.folder.empty() && std::filesystem::is_directory(backups.folder, unknown)) {
+        places.append({DialogFolderName(backups.folder), Text(BackupsPlaceName)});
+    }
     const QString path = FileDialog::OpenFileName(this, Text(Ops::OpenTitle), FileFilter(Ops::Kind),
-                                                  FileSuffix(Ops::Kind));
+                                                  FileSuffix(Ops::Kind), places);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }

@@ -74,6 +74,9 @@ public:
 
     TConfigPage EMATPage;
     TConfigPage MaterialPage;
+    // Undo (Ctrl+Z) and redo (Ctrl+Shift+Z, Ctrl+Y) of the page in front.
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
     QTabWidget* MainPageControl = nullptr;
     QStatusBar* MainStatusBar = nullptr;
     QLabel* StatusPanel = nullptr;
@@ -125,6 +128,10 @@ public:
     // hold as they are here, and says how many.
     void CompareEMATConfigsActionExecute();
     void CompareMaterialConfigsActionExecute();
+    // Takes the front page's last edit, rename or mark switch back, or does
+    // it again.
+    void UndoActionExecute();
+    void RedoActionExecute();
 
     // True from the start to the end of a receive or a send.
     bool TransferRunning() const { return transferRunning_; }
@@ -159,6 +166,7 @@ private:
     void buildWindow();
     void buildPage(TConfigPage& page, bool emat);
     void buildToolBar(TConfigPage& page, int pageIndex);
+    void buildEditCommands();
 
     template <typename Table> TConfigPage& page() {
         if constexpr (std::is_same_v<Table, TEMATConfigs>) {
@@ -184,6 +192,9 @@ private:
     template <typename Table> void open();
     template <typename Table> void compare();
     template <typename Table> void enterValue(int row);
+    // Runs `body` with a null pointer of the table type of the page in front.
+    template <typename Body> void withFrontTable(Body body);
+    template <typename Table> void takeStep(bool back);
     // Runs a toolbar command when the rule allows it now, and reports what
     // it throws in the general error box.
     template <typename Table, typename Command> void runCommand(TCommandId id, Command command);

@@ -1,5 +1,6 @@
 #include "app/RecordFieldsModel.h"
 
+#include "app/ConfigTableModel.h"
 #include "app/WindowTexts.h"
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
@@ -81,6 +82,25 @@ QString TRecordFieldsModel::value(int row) const {
     });
 }
 
+std::optional<QString> TRecordFieldsModel::gaugeValue(int row) const {
+    const std::uint16_t number = shown_();
+    if (number == 0) {
+        return std::nullopt;
+    }
+    return withFields(kind_, [&](auto* table, const auto& fields) -> std::optional<QString> {
+        using Table = std::remove_pointer_t<decltype(table)>;
+        const std::size_t field = FieldOfRow(row);
+        if (!session_.DiffersFromGauge<Table>(number, field)) {
+            return std::nullopt;
+        }
+        const auto held = session_.GaugeTable<Table>();
+        if (!held) {
+            return std::nullopt;
+        }
+        return QString::fromStdString(fields[field].display(held->records[number - 1u]));
+    });
+}
+
 QVariant TRecordFieldsModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
@@ -97,6 +117,16 @@ QVariant TRecordFieldsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return value(row);
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const std::optional<QString> onGauge = gaugeValue(row);
+        if (!onGauge) {
+            return {};
+        }
+        return role == Qt::BackgroundRole ? QVariant(GaugeDifferenceBrush())
+                                          : QVariant(GaugeValueTip(*onGauge));
+    }
     case MaskRole:
         // What a refusal left may not fit the mask (a gain shown with a
         // decimal): the cell shows it whole until the record changes.
@@ -138,6 +168,10 @@ void TRecordFieldsModel::ShownRecordChanged() {
 void TRecordFieldsModel::ShowRefused(int row) {
     refusedRow_ = row;
     emit dataChanged(index(row, ValueColumn), index(row, ValueColumn));
+}
+
+void TRecordFieldsModel::GaugeKnowledgeChanged() {
+    allValuesChanged();
 }
 
 void TRecordFieldsModel::RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) {

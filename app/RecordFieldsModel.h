@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The values of the record a page shows, as its parameter editor lists them:
@@ -16,7 +17,9 @@
 // in column 0 and the value in column 1. Every cell is read from the session
 // when asked for; the record shown is asked of the window (0: none, and the
 // values are empty). A value is editable only while its table holds data and
-// a record is shown.
+// a record is shown. While the gauge's table is known (after a compare), a
+// value that differs from the gauge's is tinted and says the gauge's in its
+// tooltip and accessible description.
 class TRecordFieldsModel : public QAbstractTableModel, private TSessionListener {
     Q_OBJECT
 public:
@@ -47,7 +50,10 @@ public:
 
 private:
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
+    void GaugeKnowledgeChanged() override;
     QString value(int row) const;
+    // The value as the gauge holds it, when it differs from the record's.
+    std::optional<QString> gaugeValue(int row) const;
     bool editable() const;
     void allValuesChanged();
 

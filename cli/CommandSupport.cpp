@@ -28,6 +28,12 @@ void TCommand::fileOperation(const TOutcome& outcome, const std::string& file) c
     throw CommandFailure{ExitUsage, TerminalSafe(file) + ": " + boxText(outcome)};
 }
 
+void TCommand::deviceOperation(const TOutcome& outcome) const {
+    if (!outcome) {
+        throw CommandFailure{ExitDevice, boxText(outcome)};
+    }
+}
+
 template <typename Table>
 void TCommand::loadInto(TSession& session, const std::string& file, TValueRepairs* repairs) {
     fileOperation(session.Load<Table>(file, repairs), file);
@@ -50,6 +56,11 @@ TDeviceSession::TDeviceSession(TCommand& command)
     : command_(command), ui_(stderr, command.context().terminal, command.context().fakeClock),
       session_(ui_, command.context().search, command.context().language,
                command.context().format) {}
+
+void TDeviceSession::openIdentified() {
+    open();
+    WarnIfNotIdentified(command_, session_.Connection());
+}
 
 void TDeviceSession::open() {
     session_.OpenDevice();

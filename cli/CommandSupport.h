@@ -44,6 +44,8 @@ public:
     TVersionedTable<Table> load(const std::string& file, TValueRepairs* repairs = nullptr);
     // Ends the command when a load or a save of `file` failed, saying why.
     void fileOperation(const TOutcome& outcome, const std::string& file) const;
+    // Ends the command when an exchange with the gauge failed, with its box.
+    void deviceOperation(const TOutcome& outcome) const;
 
 private:
     TCommandContext& context_;
@@ -58,6 +60,8 @@ public:
     // Opens the gauge; a gauge that cannot take a transfer ends the command
     // with exit code 3. From here on Ctrl-C stops between two records.
     void open();
+    // The same, then the warning when the gauge did not answer its identify.
+    void openIdentified();
 
 private:
     TCommand& command_;

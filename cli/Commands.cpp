@@ -12,7 +12,8 @@ struct CommandSpec {
     const char* usage;
     const char* help;
     OptionSpec options;
-    std::size_t positionals;
+    // How many positional arguments it takes, at least and at most.
+    std::pair<std::size_t, std::size_t> positionals;
     std::function<int(TCommand&, const ParsedArguments&)> run;
 };
 
@@ -23,21 +24,22 @@ const std::vector<CommandSpec>& commands() {
          "Loads FILE as the window's Open does and prints its configs versions and every\n"
          "record: number, name, values and the send mark. --json prints one object.\n",
          {{"--json"}, {"--kind"}},
-         1,
+         {1, 1},
          RunShow},
         {"check",
          "check FILE [--kind emat|materials]",
          "Exits 0 when FILE loads with no value repaired; otherwise prints one line per\n"
          "value that was out of range or not a number, with the default used, and exits 1.\n",
          {{}, {"--kind"}},
-         1,
+         {1, 1},
          RunCheck},
         {"diff",
-         "diff A B [--kind emat|materials]",
+         "diff A B [--kind emat|materials] | diff FILE --gauge [--kind emat|materials]",
          "Prints the fields that differ between two files of one kind, record by record;\n"
-         "exits 1 when they differ, 0 when not.\n",
-         {{}, {"--kind"}},
-         2,
+         "exits 1 when they differ, 0 when not. With --gauge, FILE is compared with the\n"
+         "table the gauge holds now, read once, as a receive would save it.\n",
+         {{"--gauge"}, {"--kind"}},
+         {1, 2},
          RunDiff},
         {"export",
          "export FILE --csv [-o OUT] [--kind emat|materials] [--force]",
@@ -45,7 +47,7 @@ const std::vector<CommandSpec>& commands() {
          "to the standard output. OUT may not be FILE itself; an OUT that holds a config\n"
          "file is replaced only with --force.\n",
          {{"--csv", "--force"}, {"-o", "--kind"}},
-         1,
+         {1, 1},
          RunExport},
         {"import",
          "import CSV --kind emat|materials -o FILE [--versions M.m.l] [--force]",
@@ -55,14 +57,14 @@ const std::vector<CommandSpec>& commands() {
          "(a tab, a line break, NUL) in any field are refused, naming the line and field.\n"
          "FILE may not be CSV itself; a FILE that holds CSV is replaced only with --force.\n",
          {{"--force"}, {"-o", "--kind", "--versions"}},
-         1,
+         {1, 1},
          RunImport},
         {"status",
          "status",
          "Opens the link library as the window does; the first line is the window's\n"
          "status-bar text. Exits 0 with a gauge connected, 3 without.\n",
          {{}, {}},
-         0,
+         {0, 0},
          RunStatus},
         {"receive",
          "receive emat|materials -o FILE [--force]",
@@ -70,7 +72,7 @@ const std::vector<CommandSpec>& commands() {
          "versions. A FILE that holds CSV is replaced only with --force; a FILE named\n"
          "for the other table (.mcf for emat, .ecf for materials) is warned of.\n",
          {{"--force"}, {"-o"}},
-         1,
+         {1, 1},
          RunReceive},
         {"send",
          "send FILE [--dry-run] [--only-different] [--no-backup] [--kind emat|materials]",
@@ -82,7 +84,7 @@ const std::vector<CommandSpec>& commands() {
          "send with exit code 3 before anything is written. --no-backup sends without one.\n"
          "A backup is restored by sending it: ematcfg send BACKUP.\n",
          {{"--dry-run", "--only-different", "--no-backup"}, {"--kind"}},
-         1,
+         {1, 1},
          RunSend},
         {"backups",
          "backups",
@@ -93,7 +95,7 @@ const std::vector<CommandSpec>& commands() {
          "(~/.local/share/emat-manager/backups; on Windows\n"
          "%LOCALAPPDATA%\\emat-manager\\backups); the newest 200 are kept.\n",
          {{}, {}},
-         0,
+         {0, 0},
          RunBackups},
     };
     return list;
@@ -135,10 +137,12 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
     }
     const ParsedArguments parsed = ParseArguments(rest, entry->options);
     std::string usageError = parsed.error;
-    if (usageError.empty() && parsed.positional.size() != entry->positionals) {
-        usageError = "expected " + std::to_string(entry->positionals) + " argument" +
-                     (entry->positionals == 1 ? "" : "s") + ", got " +
-                     std::to_string(parsed.positional.size());
+    const auto [least, most] = entry->positionals;
+    if (usageError.empty() &&
+        (parsed.positional.size() < least || parsed.positional.size() > most)) {
+        usageError = "expected " + std::to_string(least) +
+                     (most == least ? "" : " or " + std::to_string(most)) + " argument" +
+                     (most == 1 ? "" : "s") + ", got " + std::to_string(parsed.positional.size());
     }
     if (!usageError.empty()) {
         context.err << "ematcfg " << entry->name << ": " << TerminalSafe(usageError)

@@ -34,12 +34,9 @@ int RunReceive(TCommand& command, const ParsedArguments& args) {
     return WithTableOfKind(*kind, [&](auto* k) {
         using Table = std::remove_pointer_t<decltype(k)>;
         TDeviceSession device(command);
-        device.open();
+        device.openIdentified();
         TSession& session = device.session();
-        WarnIfNotIdentified(command, session.Connection());
-        if (const TOutcome received = session.Receive<Table>(); !received) {
-            throw CommandFailure{ExitDevice, command.boxText(received)};
-        }
+        command.deviceOperation(session.Receive<Table>());
         if (const auto& repaired = device.ui().Repaired(); !repaired.empty()) {
             command.err() << "warning: the gauge held values out of range in records "
                           << NumberList(repaired)
@@ -70,9 +67,7 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
         device.open();
         try {
             if (onlyDifferent) {
-                if (const TOutcome read = session.UnmarkWhatTheGaugeHolds<Table>(); !read) {
-                    throw CommandFailure{ExitDevice, command.boxText(read)};
-                }
+                command.deviceOperation(session.UnmarkWhatTheGaugeHolds<Table>());
             }
             if (dryRun) {
                 out << "would send records: " << MarkedList(records, true) << "\n";

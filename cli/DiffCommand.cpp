@@ -37,9 +37,32 @@ int diffTables(TCommand& command, const TVersionedTable<Table>& a,
     return differences == 0 ? ExitSuccess : ExitDifferences;
 }
 
+// The file against the gauge's table, read once, as a receive would save it.
+int diffWithGauge(TCommand& command, const ParsedArguments& args) {
+    if (args.positional.size() != 1) {
+        throw CommandFailure{ExitUsage, "diff --gauge takes one FILE"};
+    }
+    const std::string& file = args.positional[0];
+    return WithTableOfKind(KindFor(args, file), [&](auto* k) {
+        using Table = std::remove_pointer_t<decltype(k)>;
+        const TVersionedTable<Table> loaded = command.load<Table>(file);
+        TDeviceSession device(command);
+        device.openIdentified();
+        TSession& session = device.session();
+        command.deviceOperation(session.ReadGaugeTable<Table>());
+        return diffTables(command, loaded, *session.GaugeTable<Table>());
+    });
+}
+
 } // namespace
 
 int RunDiff(TCommand& command, const ParsedArguments& args) {
+    if (args.has("--gauge")) {
+        return diffWithGauge(command, args);
+    }
+    if (args.positional.size() != 2) {
+        throw CommandFailure{ExitUsage, "diff takes two files, or one with --gauge"};
+    }
     const std::string& a = args.positional[0];
     const std::string& b = args.positional[1];
     const TableKind kind = KindFor(args, a);

@@ -15,6 +15,10 @@ const std::array<TMessageEntry, AddedTextCount> AddedTextTable = {{
     /* BackupReadFailedText  */ {"The gauge's table could not be read for its backup. Nothing was sent to the gauge.", "Не удалось считать таблицу прибора для резервной копии. В прибор ничего не отправлено."},
     /* CloseUnsentQuestion   */ {"Changes were sent neither to the gauge nor to a file. Close the program?", "Изменения не отправлены в прибор и не сохранены в файл. Закрыть программу?"},
     /* FileSaveErrorCaption  */ {"File save error", "Ошибка сохранения файла"},
+    /* GaugeValueText        */ {"On the gauge: %1", "В приборе: %1"},
+    /* BackupsPlaceName      */ {"Backups", "Резервные копии"},
+    /* UndoName              */ {"Undo", "Отменить"},
+    /* RedoName              */ {"Redo", "Повторить"},
 }};
 // clang-format on
 

@@ -27,6 +27,10 @@ enum TAddedText : std::size_t {
     BackupReadFailedText,  // the gauge's table could not be read for the backup
     CloseUnsentQuestion,   // asked before closing over unsent, unsaved work
     FileSaveErrorCaption,  // caption of the box of a file that could not be saved
+    GaugeValueText,        // %1 a value or name as the gauge holds it, after a compare
+    BackupsPlaceName,      // the backups folder in the Open dialog's side bar
+    UndoName,              // the command that takes the last edit back
+    RedoName,              // the command that does it again
     AddedTextCount
 };
 

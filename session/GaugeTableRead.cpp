@@ -2,27 +2,44 @@
 // compare with the gauge, and the backup before a send that reuses it.
 #include "session/Session.h"
 
+#include "files/RecordFields.h"
 #include "session/TableOps.h"
 
 #include <algorithm>
 
 namespace {
 
-// The one comparison of a record with the gauge's: the record's bytes as a
-// send lays them out, after the repairs a send makes, against the bytes the
-// gauge sent, over the whole record.
+// A record's bytes as a send lays them out, after the repairs a send makes.
 template <typename Table>
-bool differsFromHeld(const typename TTableOps<Table>::Record& record, TRecordBytes held) {
-    using Ops = TTableOps<Table>;
-    using Record = typename Ops::Record;
-    Record wanted = record;
+std::array<std::uint8_t, BulkBufferSize>
+bytesAsSent(const typename TTableOps<Table>::Record& record) {
+    typename TTableOps<Table>::Record wanted = record;
     if (!wanted.CheckParameters()) {
         wanted.SetDefaults();
     }
     std::array<std::uint8_t, BulkBufferSize> bytes{};
-    Ops::Encode(wanted, bytes);
+    TTableOps<Table>::Encode(wanted, bytes);
+    return bytes;
+}
+
+// The one comparison of a record with the gauge's: the record's bytes as a
+// send lays them out against the bytes the gauge sent, over the whole record.
+template <typename Table>
+bool differsFromHeld(const typename TTableOps<Table>::Record& record, TRecordBytes held) {
+    using Record = typename TTableOps<Table>::Record;
+    const auto bytes = bytesAsSent<Table>(record);
     return held.size() < Record::DeviceRecordSize ||
            !std::equal(bytes.begin(), bytes.begin() + Record::DeviceRecordSize, held.begin());
+}
+
+// A record decoded from `bytes` as a receive decodes it, repairs included.
+template <typename Table>
+void decodeAsReceived(typename TTableOps<Table>::Record& record, TRecordBytes bytes) {
+    TTableOps<Table>::Decode(record, bytes);
+    record.Changed = false;
+    if (!record.CheckParameters()) {
+        record.SetDefaults();
+    }
 }
 
 } // namespace
@@ -66,19 +83,25 @@ template <typename Table> TOutcome TSession::UnmarkWhatTheGaugeHolds() {
             records<Table>()[n - 1].Changed = false;
         }
     });
+    history<Table>().Clear();
     changedAll<Table>();
+    gaugeKnowledgeChanged();
     return read ? TOutcome::Success() : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
 }
 
 template <typename Table> TOutcome TSession::ReadGaugeTable() {
     using Ops = TTableOps<Table>;
-    return readGauge<Table>() ? TOutcome::Success()
-                              : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+    const bool read = readGauge<Table>();
+    gaugeKnowledgeChanged();
+    return read ? TOutcome::Success() : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
 }
 
 template <typename Table> TOutcome TSession::CompareWithGauge(std::uint16_t& differing) {
     using Ops = TTableOps<Table>;
+    // Nothing is taken back across a compare, whatever became of it.
+    history<Table>().Clear();
     if (!readGauge<Table>()) {
+        gaugeKnowledgeChanged();
         return TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
     }
     // Compared once the whole table is in, against the records as they are
@@ -94,6 +117,7 @@ template <typename Table> TOutcome TSession::CompareWithGauge(std::uint16_t& dif
         differing = static_cast<std::uint16_t>(differing + (differs[i] ? 1 : 0));
     }
     changedAll<Table>();
+    gaugeKnowledgeChanged();
     return TOutcome::Success();
 }
 
@@ -120,15 +144,7 @@ template <typename Table> TOutcome TSession::backUpGaugeTable() {
     }
     // Decoded as a receive decodes, with its repairs, so that the backup is
     // the file a receive and a save would have made.
-    TVersionedTable<Table> held{MakeConfigTable<Table>(format_), connection_.IdentifiedVersions()};
-    for (std::size_t i = 0; i < held.records.size(); ++i) {
-        auto& record = held.records[i];
-        Ops::Decode(record, gaugeRead_->records[i]);
-        record.Changed = false;
-        if (!record.CheckParameters()) {
-            record.SetDefaults();
-        }
-    }
+    TVersionedTable<Table> held = *GaugeTable<Table>();
     const TBackupResult written = WriteBackup(backups_, held);
     if (written.problem) {
         const std::string folder = written.folder.string();
@@ -143,11 +159,45 @@ template <typename Table> TOutcome TSession::backUpGaugeTable() {
     return TOutcome::Success();
 }
 
+template <typename Table> std::optional<TVersionedTable<Table>> TSession::GaugeTable() const {
+    const TGaugeRead* read = currentRead<Table>();
+    if (read == nullptr) {
+        return std::nullopt;
+    }
+    TVersionedTable<Table> held{MakeConfigTable<Table>(format_), connection_.IdentifiedVersions()};
+    for (std::size_t i = 0; i < held.records.size(); ++i) {
+        decodeAsReceived<Table>(held.records[i], read->records[i]);
+    }
+    return held;
+}
+
+template <typename Table>
+bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
+    using Record = typename TTableOps<Table>::Record;
+    const TGaugeRead* read = currentRead<Table>();
+    if (read == nullptr) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(number) - 1;
+    // Both records as the gauge would hold them: this one as a send would
+    // lay it out and the gauge read it back, against the gauge's own.
+    Record sent(format_), held(format_);
+    decodeAsReceived<Table>(sent, bytesAsSent<Table>(Records<Table>().at(index)));
+    decodeAsReceived<Table>(held, read->records.at(index));
+    if (field == NameOnGauge) {
+        return sent.Name != held.Name;
+    }
+    const auto& f = FieldsOf<Record>().at(field);
+    return f.get(sent) != f.get(held);
+}
+
 #define EMAT_GAUGE_TABLE_READS(Table)                                                              \
     template TOutcome TSession::UnmarkWhatTheGaugeHolds<Table>();                                  \
     template TOutcome TSession::ReadGaugeTable<Table>();                                           \
     template TOutcome TSession::CompareWithGauge<Table>(std::uint16_t&);                           \
     template std::optional<std::uint16_t> TSession::CountDiffering<Table>(const Table&) const;     \
-    template TOutcome TSession::backUpGaugeTable<Table>();
+    template TOutcome TSession::backUpGaugeTable<Table>();                                         \
+    template std::optional<TVersionedTable<Table>> TSession::GaugeTable<Table>() const;            \
+    template bool TSession::DiffersFromGauge<Table>(std::uint16_t, std::size_t) const;
 EMAT_GAUGE_TABLE_READS(TEMATConfigs)
 EMAT_GAUGE_TABLE_READS(TMaterialConfigs)

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "device/ScopeExit.h"
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
 #include "session/TableOps.h"
@@ -12,9 +13,27 @@ TSession::TSession(TTransferUi& ui, TLinkLibrarySearch search, TLanguage languag
       materialConfigs_(MakeConfigTable<TMaterialConfigs>(format)),
       connection_(ui, std::move(search), language), language_(language), format_(format) {}
 
+void TSession::OpenDevice() {
+    connection_.OpenUSBDevice();
+    gaugeKnowledgeChanged();
+}
+
+void TSession::CloseDevice() {
+    connection_.CloseUSBDevice();
+    gaugeKnowledgeChanged();
+}
+
 void TSession::ReopenDevice() {
     connection_.CloseUSBDevice();
     connection_.OpenUSBDevice();
+    gaugeKnowledgeChanged();
+}
+
+void TSession::gaugeKnowledgeChanged() {
+    const std::vector<TSessionListener*> listeners = listeners_;
+    for (TSessionListener* listener : listeners) {
+        listener->GaugeKnowledgeChanged();
+    }
 }
 
 template <typename Table> TOutcome TSession::Load(const std::string& path, TValueRepairs* repairs) {
@@ -24,6 +43,7 @@ template <typename Table> TOutcome TSession::Load(const std::string& path, TValu
     if (!loaded && !loaded.Refused()) {
         return TOutcome::FileFailure(false, std::move(loaded.error));
     }
+    history<Table>().Clear();
     if (loaded.Refused()) {
         setHoldsData<Table>(false);
         changedAll<Table>();
@@ -54,7 +74,9 @@ template <typename Table> TOutcome TSession::Receive() {
         setHoldsData<Table>(true);
         setUnsaved<Table>(false);
     }
+    history<Table>().Clear();
     changedAll<Table>();
+    gaugeKnowledgeChanged();
     return received ? TOutcome::Success()
                     : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
 }
@@ -63,6 +85,11 @@ template <typename Table> TOutcome TSession::Send() {
     using Ops = TTableOps<Table>;
     Table& table = records<Table>();
     lastBackup_.clear();
+    // Nothing is taken back across a send, whatever became of it.
+    ScopeExit ended([this] {
+        history<Table>().Clear();
+        gaugeKnowledgeChanged();
+    });
     const bool marked =
         std::any_of(table.begin(), table.end(), [](const auto& record) { return record.Changed; });
     if (marked && backups_.enabled && connection_.ReadyForTransfer()) {
@@ -83,6 +110,7 @@ template <typename Table>
 TOutcome TSession::SetValue(std::uint16_t number, std::size_t field, std::string_view text) {
     auto& record = records<Table>().at(static_cast<std::size_t>(number) - 1);
     const auto& f = FieldsOf<typename TTableOps<Table>::Record>().at(field);
+    remember<Table>(number, number);
     const double before = f.get(record);
     const bool accepted = f.setFromText(record, text);
     if (accepted && f.follow != nullptr && f.get(record) != before) {
@@ -104,6 +132,7 @@ TOutcome TSession::SetValue(std::uint16_t number, std::size_t field, std::string
 template <typename Table>
 void TSession::Rename(std::uint16_t number, const std::string& nameCp1251) {
     auto& record = records<Table>().at(number - 1);
+    remember<Table>(number, number);
     record.Name = nameCp1251;
     record.Changed = true;
     setUnsaved<Table>(true);
@@ -111,17 +140,40 @@ void TSession::Rename(std::uint16_t number, const std::string& nameCp1251) {
 }
 
 template <typename Table> void TSession::SetMark(std::uint16_t number, bool marked) {
-    records<Table>().at(number - 1).Changed = marked;
+    auto& record = records<Table>().at(number - 1);
+    remember<Table>(number, number);
+    record.Changed = marked;
     setUnsaved<Table>(true);
     changed<Table>(number, number);
 }
 
 template <typename Table> void TSession::SetAllMarks(bool marked) {
+    remember<Table>(1, static_cast<std::uint16_t>(Records<Table>().size()));
     for (auto& record : records<Table>()) {
         record.Changed = marked;
     }
     setUnsaved<Table>(true);
     changedAll<Table>();
+}
+
+template <typename Table> bool TSession::takeStep(bool back) {
+    bool unsaved = HasUnsavedWork<Table>();
+    TEditHistory<Table>& steps = history<Table>();
+    const auto [first, last] =
+        back ? steps.Undo(records<Table>(), unsaved) : steps.Redo(records<Table>(), unsaved);
+    setUnsaved<Table>(unsaved);
+    if (first != 0) {
+        changed<Table>(first, last);
+    }
+    return first != 0;
+}
+
+template <typename Table> bool TSession::Undo() {
+    return takeStep<Table>(true);
+}
+
+template <typename Table> bool TSession::Redo() {
+    return takeStep<Table>(false);
 }
 
 #define EMAT_SESSION_OPERATIONS(Table)                                                             \
@@ -132,6 +184,8 @@ template <typename Table> void TSession::SetAllMarks(bool marked) {
     template TOutcome TSession::SetValue<Table>(std::uint16_t, std::size_t, std::string_view);     \
     template void TSession::Rename<Table>(std::uint16_t, const std::string&);                      \
     template void TSession::SetMark<Table>(std::uint16_t, bool);                                   \
-    template void TSession::SetAllMarks<Table>(bool);
+    template void TSession::SetAllMarks<Table>(bool);                                              \
+    template bool TSession::Undo<Table>();                                                         \
+    template bool TSession::Redo<Table>();
 EMAT_SESSION_OPERATIONS(TEMATConfigs)
 EMAT_SESSION_OPERATIONS(TMaterialConfigs)

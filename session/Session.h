@@ -4,6 +4,7 @@
 #include "files/ValueRepair.h"
 #include "model/ConfigTables.h"
 #include "session/Backups.h"
+#include "session/EditHistory.h"
 #include "session/Outcome.h"
 #include "session/SessionListener.h"
 
@@ -72,6 +73,15 @@ public:
     template <typename Table> void SetMark(std::uint16_t number, bool marked);
     template <typename Table> void SetAllMarks(bool marked);
 
+    // Takes the table's last edit, rename or mark switch back, one operator
+    // action at a time and the marks with it, or does the one taken back
+    // last again; false when there is none. The history goes back to the
+    // last receive, load, send or compare, and any of them clears it.
+    template <typename Table> bool Undo();
+    template <typename Table> bool Redo();
+    template <typename Table> bool CanUndo() const { return history<Table>().CanUndo(); }
+    template <typename Table> bool CanRedo() const { return history<Table>().CanRedo(); }
+
     // Whether a table holds an edit, a rename or a mark switched by the
     // operator that was neither sent nor saved since the last receive, load,
     // save or send. Marks set by a load alone are not such work.
@@ -86,8 +96,8 @@ public:
     const TFormatSettings& Format() const { return format_; }
 
     // Opens the device connection; a reopen closes it first.
-    void OpenDevice() { connection_.OpenUSBDevice(); }
-    void CloseDevice() { connection_.CloseUSBDevice(); }
+    void OpenDevice();
+    void CloseDevice();
     void ReopenDevice();
 
     // Loads a config file into the table and its versions into the state;
@@ -141,6 +151,18 @@ public:
     // since, or anything else has talked to the gauge, or it was reopened.
     template <typename Table> std::optional<std::uint16_t> CountDiffering(const Table& table) const;
 
+    // The gauge's table as the last read of it found it (a compare, or the
+    // read before a send's backup), each record decoded as a receive decodes
+    // it, with the versions of the gauge's identify reply; nothing once
+    // anything else has talked to the gauge, or it was opened or closed.
+    template <typename Table> std::optional<TVersionedTable<Table>> GaugeTable() const;
+    // Whether field `field` of record `number` (its name, for NameOnGauge)
+    // would change on the gauge were the record sent now, by that read: the
+    // record as a send would repair and lay it out, against the gauge's. False
+    // when the gauge's table is not known.
+    static constexpr std::size_t NameOnGauge = static_cast<std::size_t>(-1);
+    template <typename Table> bool DiffersFromGauge(std::uint16_t number, std::size_t field) const;
+
     // How the backups before each send are made; on by default.
     TBackupSettings& Backups() { return backups_; }
     // The backup the last send wrote; empty when it wrote none.
@@ -166,11 +188,31 @@ private:
     template <typename Table> Table& records() {
         return const_cast<Table&>(std::as_const(*this).Records<Table>());
     }
+    template <typename Table> const TEditHistory<Table>& history() const {
+        if constexpr (std::is_same_v<Table, TEMATConfigs>) {
+            return ematHistory_;
+        } else {
+            return materialHistory_;
+        }
+    }
+    template <typename Table> TEditHistory<Table>& history() {
+        return const_cast<TEditHistory<Table>&>(std::as_const(*this).history<Table>());
+    }
+    // Keeps records `first` to `last` for the history before an operator's action.
+    template <typename Table> void remember(std::uint16_t first, std::uint16_t last) {
+        history<Table>().Remember(Records<Table>(), first, last, HasUnsavedWork<Table>());
+    }
+    // Told after whatever may have talked to the gauge.
+    void gaugeKnowledgeChanged();
+    // One step back (Undo) or forward again (Redo) in the table's history.
+    template <typename Table> bool takeStep(bool back);
 
     friend class TSessionTestDoor; // tests only: values no operation gives
 
     TEMATConfigs ematConfigs_;
     TMaterialConfigs materialConfigs_;
+    TEditHistory<TEMATConfigs> ematHistory_;
+    TEditHistory<TMaterialConfigs> materialHistory_;
     std::vector<TSessionListener*> listeners_;
     bool holdsData_[2] = {false, false};
     bool unsaved_[2] = {false, false};

@@ -13,4 +13,7 @@ public:
     virtual ~TSessionListener() = default;
     // Records `first` to `last` (numbered from 1) of the table may have changed.
     virtual void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) = 0;
+    // What is known of the gauge's tables may have changed: a read of one
+    // made it known, or the gauge was talked to, opened or closed since.
+    virtual void GaugeKnowledgeChanged() {}
 };

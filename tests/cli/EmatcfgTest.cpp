@@ -243,6 +243,33 @@ TEST_F(EmatcfgTest, DiffNamesTheFieldsThatDiffer) {
         << reported[2];
 }
 
+// The same format against the gauge's table as it is now, read once.
+TEST_F(EmatcfgTest, DiffWithTheGaugeReadsItOnce) {
+    ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("a.mcf")}).exitCode, 0);
+    sim("trace --clear");
+    const ProcessResult same = ematcfg({"diff", path("a.mcf"), "--gauge"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_TRUE(same.out.empty()) << same.out;
+    EXPECT_EQ(traced("CheckBulkBuffer 22"), 60);
+
+    sim("poke materials 5 7374616c2f202020202f1817000000");
+    sim("trace --clear");
+    const ProcessResult differ = ematcfg({"diff", path("a.mcf"), "--gauge"});
+    EXPECT_EQ(differ.exitCode, 1);
+    EXPECT_EQ(traced("CheckBulkBuffer 22"), 60) << "one read";
+    EXPECT_EQ(traced("SendServiceBuffer 24"), 0) << "nothing written";
+    const auto reported = testsupport::Lines(differ.out);
+    ASSERT_EQ(reported.size(), 2u) << differ.out;
+    EXPECT_TRUE(has(reported[0], "record 5 name: ") && has(reported[0], "| \"STAL      \""))
+        << reported[0];
+    EXPECT_TRUE(has(reported[1], "record 5 velocity: ") && has(reported[1], "| 5912"))
+        << reported[1];
+
+    EXPECT_EQ(ematcfg({"diff", path("a.mcf"), path("a.mcf"), "--gauge"}).exitCode, 2);
+    sim("detach");
+    EXPECT_EQ(ematcfg({"diff", path("a.mcf"), "--gauge"}).exitCode, 3);
+}
+
 TEST_F(EmatcfgTest, ExportAndImportRoundTrip) {
     sim("poke materials 3 f1f2e0ebfc202020202f1817000000"); // "сталь", 5912 m/s
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("a.mcf")}).exitCode, 0);
