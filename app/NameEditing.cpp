@@ -12,6 +12,10 @@
 std::string TProbeMaterialDataBaseForm::InputConfigName(const std::string& oldName, int size,
                                                         const QString& labelText,
                                                         const QPoint& pointer) {
+    // Made when first needed, not at start: most runs rename nothing.
+    if (NameDialog == nullptr) {
+        NameDialog = new TEditStrParFormWithForbidden(this);
+    }
     return ::InputConfigName(*NameDialog, oldName, size, labelText, pointer);
 }
 

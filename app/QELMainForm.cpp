@@ -65,7 +65,6 @@ void TProbeMaterialDataBaseForm::FormShow() {
     SizeMaterialColumns();
     SetupEMATPage();
     SetupMaterialPage();
-    NameDialog = new TEditStrParFormWithForbidden(this);
 }
 
 void TProbeMaterialDataBaseForm::closeEvent(QCloseEvent* event) {

@@ -70,7 +70,7 @@ public:
     // is kept. The grid's highlight and the detail panel follow it.
     std::uint16_t SelectedEMATRow() const { return selectedRow_[0]; }
     std::uint16_t SelectedMaterialRow() const { return selectedRow_[1]; }
-    TEditStrParFormWithForbidden* NameDialog = nullptr;
+    TEditStrParFormWithForbidden* NameDialog = nullptr; // made at the first rename
 
     TConfigPage EMATPage;
     TConfigPage MaterialPage;

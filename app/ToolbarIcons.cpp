@@ -1,5 +1,13 @@
 #include "app/ToolbarIcons.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+
 #include <stdexcept>
 #include <string>
 
@@ -21,15 +29,61 @@ QString ToolbarPicturePath(TToolbarPicture picture) {
                                 std::to_string(static_cast<int>(picture)));
 }
 
+namespace {
+
+// Draws a picture from its drawing at its own size, or from the doubled one
+// for a pixmap that large (a screen scaled to 200 % asks for one), reading
+// each drawing only when it is first asked for and keeping it in Qt's pixmap
+// cache: an unscaled screen never holds the doubled ones.
+class TToolbarIconEngine : public QIconEngine {
+public:
+    explicit TToolbarIconEngine(QString path) : path_(std::move(path)) {}
+
+    QIconEngine* clone() const override { return new TToolbarIconEngine(path_); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return pictureSize().scaled(size, Qt::KeepAspectRatio).boundedTo(pictureSize());
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {pictureSize()}; }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const bool doubled =
+            size.width() > pictureSize().width() || size.height() > pictureSize().height();
+        QString path = path_;
+        if (doubled) {
+            path.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        }
+        const QString key = path + QLatin1Char('/') + QString::number(mode);
+        QPixmap drawn;
+        if (!QPixmapCache::find(key, &drawn)) {
+            drawn = QPixmap(path);
+            if (mode != QIcon::Normal) {
+                // Greyed and the like, as Qt's style draws them.
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+            }
+            QPixmapCache::insert(key, drawn);
+        }
+        return drawn.size() == size
+                   ? drawn
+                   : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device()->devicePixelRatio();
+        QPixmap drawn = pixmap(rect.size() * scale, mode, state);
+        drawn.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect, drawn);
+    }
+
+private:
+    static QSize pictureSize() { return {ToolbarPictureWidth, ToolbarPictureHeight}; }
+
+    QString path_;
+};
+
+} // namespace
+
 QIcon ToolbarIcon(TToolbarPicture picture) {
-    // Both drawings go in: QIcon would look for the doubled one only when the
-    // screen is scaled at the moment the icon is made, not when the window
-    // moves to a scaled screen later.
-    const QString path = ToolbarPicturePath(picture);
-    QString doubled = path;
-    doubled.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
-    QIcon icon;
-    icon.addFile(path, QSize(ToolbarPictureWidth, ToolbarPictureHeight));
-    icon.addFile(doubled, QSize(2 * ToolbarPictureWidth, 2 * ToolbarPictureHeight));
-    return icon;
+    return QIcon(new TToolbarIconEngine(ToolbarPicturePath(picture)));
 }

@@ -1,59 +1,6 @@
 // emat-manager: the EMAT and materials configuration manager's window.
-#include "app/DeviceChangeSources.h"
-#include "app/NativeDeviceChanges.h"
-#include "app/QELMainForm.h"
-#include "app/QtSetup.h"
-#include "platform/NumberFormat.h"
-
-#include <QApplication>
-#include <QGuiApplication>
-
-#include <cstdio>
-
-namespace {
-
-// Without a display Qt would abort; say what to do instead.
-bool displayAvailable() {
-#if defined(Q_OS_LINUX)
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-#else
-    return true;
-#endif
-}
-
-} // namespace
+#include "app/Program.h"
 
 int main(int argc, char** argv) {
-    if (!displayAvailable()) {
-        std::fputs("emat-manager: no display to show the window on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set).\n"
-                   "Run it on a desktop, or under a virtual display:\n"
-                   "  xvfb-run -s '-screen 0 1024x768x24' emat-manager\n",
-                   stderr);
-        return 1;
-    }
-    QApplication application(argc, argv);
-    const TPrivateQtSettings qtSettings;
-    // The window speaks Russian; Qt's own buttons and dialogs should too.
-    if (!InstallQtRussianTranslation(application)) {
-        std::fputs("emat-manager: Qt's Russian translation (qtbase_ru.qm) was not found; "
-                   "Qt's own buttons stay English.\n",
-                   stderr);
-    }
-    TMainFormSettings settings;
-    // Records take the user's number format from the start.
-    settings.Format = platform::ReadUserFormatSettings();
-    TProbeMaterialDataBaseForm form(settings);
-
-    TSimulatorDeviceChanges simulator;
-    TUdevDeviceChanges udev;
-    TNativeDeviceChanges native(&form);
-    for (TDeviceChangeSource* source :
-         std::initializer_list<TDeviceChangeSource*>{&simulator, &udev, &native}) {
-        QObject::connect(source, &TDeviceChangeSource::changed, &form,
-                         &TProbeMaterialDataBaseForm::WndProc);
-    }
-    form.show();
-    return application.exec();
+    return RunEmatManager(argc, argv);
 }

@@ -47,11 +47,14 @@ inline Ratio SideBySide(int rounds, const std::function<void()>& measured,
     return {median(ours), median(theirs)};
 }
 
-// One line per figure: name, ratio, goal, and both medians.
-inline bool Report(const char* name, const Ratio& r, double goal) {
+// One line per figure: name, ratio, goal, and both medians, times in ms
+// unless another unit is named for figures that are not times.
+inline bool Report(const char* name, const Ratio& r, double goal, const char* unit = nullptr) {
     const bool met = r.ratio() <= goal;
-    std::printf("%-28s %6.3fx  (goal <= %.2fx, %s)  median %.3f ms against %.3f ms\n", name,
-                r.ratio(), goal, met ? "met" : "MISSED", r.measured * 1000, r.bare * 1000);
+    const double scale = unit == nullptr ? 1000 : 1;
+    std::printf("%-28s %6.3fx  (goal <= %.2fx, %s)  median %.3f %s against %.3f %s\n", name,
+                r.ratio(), goal, met ? "met" : "MISSED", r.measured * scale,
+                unit == nullptr ? "ms" : unit, r.bare * scale, unit == nullptr ? "ms" : unit);
     return met;
 }
 

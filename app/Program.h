@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// The program as emat-manager runs it: Qt set up in Russian, the window over
+// the user's number format, the device-change sources, the event loop.
+// `shown`, when given, is called once the window has first been painted
+// (the start-up benchmark ends the program there).
+int RunEmatManager(int argc, char** argv, const std::function<void(QWidget&)>& shown = {});
