@@ -55,12 +55,13 @@ std::map<std::string, std::string> SimulatedGaugeHome::Environment() const {
 }
 
 ProcessResult SimulatedGaugeHome::Tool(const std::vector<std::string>& args) const {
-    // A command that may tell running programs of a plug runs the tool as a
-    // process, as the user does: a window under test must hear of it from
-    // elsewhere, as it would. The others only read and write the state folder
-    // and run in this process: a start spared is seconds under Wine.
+    // Plugging in and out runs the tool as a process, as the user does: a
+    // window under test must hear of it from elsewhere, as it would. The
+    // other commands run in this process (a start spared is a second under
+    // Wine); of them only a reset of a detached gauge tells of a plug, and
+    // the tests reset a gauge of their own before anything listens to it.
     const std::string command = args.empty() ? std::string() : args[0];
-    if (command == "attach" || command == "detach" || command == "reset") {
+    if (command == "attach" || command == "detach") {
         std::vector<std::string> argv{VELQUIN_SIM_TOOL};
         argv.insert(argv.end(), args.begin(), args.end());
         return run(argv, Environment());
