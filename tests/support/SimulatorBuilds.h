@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ inline std::vector<SimulatorBuild> SimulatorBuilds() {
     all.push_back({"cdecl", VELQUIN_SIM_CDECL_LIBRARY});
 #endif
     return all;
+}
+
+// How GoogleTest names a row in its messages.
+inline void PrintTo(const SimulatorBuild& build, std::ostream* out) {
+    *out << build.name << " " << build.library;
 }
 
 // The row names of a table over SimulatorBuilds().
