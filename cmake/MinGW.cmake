@@ -34,11 +34,7 @@ endif()
 # simulator and Velquin.dll (the top CMakeLists.txt), so they need no mingw DLL
 # beside them; the window shares the runtime DLLs Qt's DLLs come with.
 
-# Test programs and gtest discovery run under Wine on this machine, with the
-# loader of the program's own width (Debian keeps both in /usr/lib/wine; the
-# `wine` wrapper would pick the 32-bit one whenever it is installed).
-find_program(EMAT_WINE NAMES ${EMAT_WINE_LOADER} PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(EMAT_WINE NAMES ${EMAT_WINE_LOADER})
-if(EMAT_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${EMAT_WINE})
-endif()
+# Test programs run under Wine through scripts/wine, the one way the project
+# starts it (the 64-bit loader, which hands a 32-bit program to the 32-bit
+# one, under qemu where the kernel runs no 32-bit code).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine)

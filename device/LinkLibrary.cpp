@@ -77,8 +77,8 @@ std::unique_ptr<platform::DynamicLibrary> findLibrary(const TLinkLibrarySearch& 
 template <typename Function>
 void resolve(const platform::DynamicLibrary& library, const char* name, Function& entry,
              std::string& missing) {
-    entry = reinterpret_cast<Function>(library.Symbol(name));
-    if (entry == nullptr) {
+    entry = Function(library.Symbol(name));
+    if (!entry) {
         missing += (missing.empty() ? "" : ", ") + std::string(name);
     }
 }
@@ -104,10 +104,10 @@ bool TLinkLibrary::Load(const TLinkLibrarySearch& search) {
     resolve(*library, "SendBulkBuffer", SendBulkBuffer, missing);
     if (!missing.empty()) {
         error_ = library->Path() + ": missing " + missing;
-        InitUSB = nullptr;
-        CloseUSB = nullptr;
-        CheckServiceBuffer = SendServiceBuffer = nullptr;
-        CheckBulkBuffer = SendBulkBuffer = nullptr;
+        InitUSB = {};
+        CloseUSB = {};
+        CheckServiceBuffer = SendServiceBuffer = {};
+        CheckBulkBuffer = SendBulkBuffer = {};
         return false;
     }
     library_ = std::move(library);

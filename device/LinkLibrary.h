@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/LinkFunction.h"
 #include "platform/DynamicLibrary.h"
 
 #include <cstdint>
@@ -9,23 +10,12 @@
 
 // The gauge's USB link library and its six entry points. Every argument is a
 // 32-bit value or a buffer address; the buffer calls answer one result byte.
-//
-// On Windows all six are __stdcall, the convention a Windows DLL of the link
-// library's kind declares (WINAPI): the callee removes its arguments, so a
-// wrong declaration corrupts the 32-bit program's stack on the first call.
-// 64-bit Windows has one convention only, where the keyword changes nothing.
-// Elsewhere the system's C convention.
-#ifdef _WIN32
-#define LINK_LIBRARY_CALL __stdcall
-#else
-#define LINK_LIBRARY_CALL
-#endif
-using TInitUSB = std::uint8_t(LINK_LIBRARY_CALL*)();
-using TCloseUSB = std::uint8_t(LINK_LIBRARY_CALL*)();
-using TServiceBufferCall = std::uint8_t(LINK_LIBRARY_CALL*)(std::uint8_t* serviceBuffer);
-using TBulkBufferCall = std::uint8_t(LINK_LIBRARY_CALL*)(std::uint8_t* bulkBuffer,
-                                                         std::int32_t highestIndex,
-                                                         std::int32_t length, std::int32_t zero);
+// They are called so that either calling convention works (LinkFunction.h).
+using TInitUSB = TLinkFunction<>;
+using TCloseUSB = TLinkFunction<>;
+using TServiceBufferCall = TLinkFunction<std::uint8_t* /*serviceBuffer*/>;
+using TBulkBufferCall = TLinkFunction<std::uint8_t* /*bulkBuffer*/, std::int32_t /*highestIndex*/,
+                                      std::int32_t /*length*/, std::int32_t /*zero*/>;
 
 // The link library's file name on this system.
 extern const char* const LinkLibraryFileName;
@@ -59,12 +49,12 @@ public:
     const std::string& Error() const { return error_; }
     std::string Path() const { return library_ ? library_->Path() : std::string(); }
 
-    TInitUSB InitUSB = nullptr;
-    TCloseUSB CloseUSB = nullptr;
-    TServiceBufferCall CheckServiceBuffer = nullptr;
-    TServiceBufferCall SendServiceBuffer = nullptr;
-    TBulkBufferCall CheckBulkBuffer = nullptr;
-    TBulkBufferCall SendBulkBuffer = nullptr;
+    TInitUSB InitUSB;
+    TCloseUSB CloseUSB;
+    TServiceBufferCall CheckServiceBuffer;
+    TServiceBufferCall SendServiceBuffer;
+    TBulkBufferCall CheckBulkBuffer;
+    TBulkBufferCall SendBulkBuffer;
 
 private:
     std::unique_ptr<platform::DynamicLibrary> library_;

@@ -2,6 +2,7 @@
 
 #include "sim/ControlToolParts.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -91,6 +92,15 @@ int RunControlTool(const Args& args, std::ostream& out, std::ostream& err) {
         return failed(context, "no state folder: set VELQUIN_SIM_HOME or HOME");
     }
     return found->second(context, args);
+}
+
+int RunControlToolReporting(const Args& args, std::ostream& out, std::ostream& err) {
+    try {
+        return RunControlTool(args, out, err);
+    } catch (const std::exception& fault) {
+        err << "velquin-sim: " << fault.what() << "\n";
+        return 1;
+    }
 }
 
 } // namespace sim

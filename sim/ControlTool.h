@@ -11,4 +11,8 @@ namespace sim {
 // arguments (nothing changed then).
 int RunControlTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The same, with a fault of the tool itself told on `err` and answered 1.
+int RunControlToolReporting(const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err);
+
 } // namespace sim

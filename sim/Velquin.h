@@ -3,13 +3,17 @@
 // The six functions of the USB link library, as the program finds them by
 // name. These alone are exported: on Windows through Velquin.def, by their
 // undecorated names; elsewhere the library is built with hidden visibility.
-// On Windows they use __stdcall, the convention of the gauge's own link
-// library (device/LinkLibrary.h calls them so); on 64-bit Windows there is
-// only one convention and the keyword changes nothing.
+// On Windows they use __stdcall, the likely convention of the gauge's own
+// link library; a second build with VELQUIN_CDECL uses __cdecl, for the
+// tests that the program takes either (device/LinkFunction.h). On 64-bit
+// Windows there is only one convention and the keyword changes nothing.
 
 #include <stdint.h>
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(VELQUIN_CDECL)
+#define VELQUIN_EXPORT
+#define VELQUIN_CALL __cdecl
+#elif defined(_WIN32)
 #define VELQUIN_EXPORT
 #define VELQUIN_CALL __stdcall
 #else

@@ -1,6 +1,5 @@
 #include "sim/ControlTool.h"
 
-#include <exception>
 #include <iostream>
 
 #include <string>
@@ -22,12 +21,7 @@ int runTool(const std::vector<std::string>& arguments) {
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 #endif
-    try {
-        return sim::RunControlTool(arguments, std::cout, std::cerr);
-    } catch (const std::exception& fault) {
-        std::cerr << "velquin-sim: " << fault.what() << "\n";
-        return 1;
-    }
+    return sim::RunControlToolReporting(arguments, std::cout, std::cerr);
 }
 
 } // namespace

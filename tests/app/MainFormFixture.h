@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The window system's device-change codes, as WndProc takes them.
@@ -60,11 +61,12 @@ protected:
         FileDialog::setTestMode(false);
     }
 
-    // Creates the window and shows it, as the program's start does.
-    TProbeMaterialDataBaseForm& start(TFormatSettings format = {}) {
+    // Creates the window and shows it, as the program's start does, with the
+    // link library `library` beside it.
+    TProbeMaterialDataBaseForm& start(TFormatSettings format = {},
+                                      const std::string& library = VELQUIN_SIM_LIBRARY) {
         TMainFormSettings settings;
-        settings.Search = {{std::filesystem::path(VELQUIN_SIM_LIBRARY).parent_path().string()},
-                           false};
+        settings.Search = {{std::filesystem::path(library).parent_path().string()}, false};
         settings.Format = format;
         settings.Clock = &clock;
         form = std::make_unique<TProbeMaterialDataBaseForm>(settings);

@@ -8,6 +8,7 @@
 // After windows.h, which it needs.
 #include <dbt.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -99,7 +100,6 @@ TEST(DeviceChangeWindowsTest, EveryTopLevelWindowIsToldTheNodesChanged) {
          {platform::DeviceChange::Arrival, platform::DeviceChange::RemoveComplete}) {
         const platform::DeviceChangeSent sent = platform::SendDeviceChange(event);
         EXPECT_TRUE(sent.error.empty()) << sent.error;
-        EXPECT_GE(sent.reached, 0);
     }
     const auto received = window.received();
     ASSERT_EQ(received.size(), 2u);
@@ -107,6 +107,84 @@ TEST(DeviceChangeWindowsTest, EveryTopLevelWindowIsToldTheNodesChanged) {
         EXPECT_EQ(w, static_cast<WPARAM>(DBT_DEVNODES_CHANGED));
         EXPECT_EQ(l, 0);
     }
+}
+
+// device-change-window (DeviceChangeWindowHelper.cpp) started with its
+// output in a pipe, read as it comes without ever waiting past a deadline.
+class WindowOfAnotherProgram {
+public:
+    WindowOfAnotherProgram() {
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (CreatePipe(&read_, &write, &inherited, 0) == 0) {
+            return;
+        }
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = write;
+        std::wstring commandLine = L"\"" DEVICE_CHANGE_WINDOW L"\" 2";
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                           nullptr, nullptr, &startup, &process_) == 0) {
+            process_.hProcess = nullptr;
+        }
+        CloseHandle(write);
+    }
+    ~WindowOfAnotherProgram() {
+        if (process_.hProcess != nullptr) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, 5000);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        CloseHandle(read_);
+    }
+    bool started() const { return process_.hProcess != nullptr; }
+    // Its output up to and with the first line ending in `last`, or as far
+    // as it came within `seconds`.
+    std::string outputUntil(const std::string& last, int seconds) {
+        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+        while (output_.find(last + "\n") == std::string::npos && GetTickCount64() < deadline) {
+            DWORD waiting = 0;
+            char chunk[256];
+            DWORD n = 0;
+            if (PeekNamedPipe(read_, nullptr, 0, nullptr, &waiting, nullptr) == 0) {
+                break; // it ended and all it wrote has been read
+            }
+            if (waiting == 0) {
+                Sleep(10);
+            } else if (ReadFile(read_, chunk, std::min<DWORD>(waiting, sizeof chunk), &n,
+                                nullptr) != 0) {
+                output_.append(chunk, n);
+            }
+        }
+        return output_;
+    }
+
+private:
+    HANDLE read_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    std::string output_;
+};
+
+// The windows of other programs are told, and each program told is counted:
+// what velquin-sim.exe reports as the programs it reached.
+TEST(DeviceChangeWindowsTest, AnotherProgramsWindowIsToldAndCounted) {
+    WindowOfAnotherProgram other;
+    ASSERT_TRUE(other.started()) << "error " << GetLastError();
+    const std::string ready = other.outputUntil("ready", 60);
+    if (ready.find("no window") != std::string::npos) {
+        GTEST_SKIP() << "no window can be made here (Wine without a display)";
+    }
+    ASSERT_EQ(ready, "ready\n");
+    for (const auto event :
+         {platform::DeviceChange::Arrival, platform::DeviceChange::RemoveComplete}) {
+        const platform::DeviceChangeSent sent = platform::SendDeviceChange(event);
+        EXPECT_TRUE(sent.error.empty()) << sent.error;
+        EXPECT_GE(sent.reached, 1) << "the other program's window took it";
+    }
+    EXPECT_EQ(other.outputUntil("told 2", 60), "ready\ntold 2\n");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The Windows side of RunProcess.h: CreateProcessW with pipes for both
-// outputs, each drained on its own thread so that neither can stall.
+// outputs, both drained as they fill so that neither can stall.
 #include "tests/support/RunProcess.h"
 
 #include "platform/WindowsText.h"
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cwctype>
 #include <stdexcept>
-#include <thread>
 #include <windows.h>
 
 namespace testsupport {
@@ -78,11 +77,47 @@ std::wstring environmentBlock(const std::map<std::string, std::string>& extraEnv
     return block;
 }
 
-void drain(HANDLE pipe, std::string& sink) {
-    char chunk[4096];
-    DWORD n = 0;
-    while (ReadFile(pipe, chunk, sizeof chunk, &n, nullptr) != 0 && n > 0) {
+// No test waits on a child longer than this (ctest gives a test 120 s): a
+// child still running then is ended, and the test fails with that said.
+constexpr DWORD longestRunMs = 60000;
+
+// What the pipe holds now, without waiting. False when it held nothing.
+bool takeWaiting(HANDLE pipe, std::string& sink) {
+    bool took = false;
+    DWORD waiting = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) != 0 && waiting > 0) {
+        char chunk[4096];
+        DWORD n = 0;
+        if (ReadFile(pipe, chunk, std::min<DWORD>(waiting, sizeof chunk), &n, nullptr) == 0) {
+            break;
+        }
         sink.append(chunk, n);
+        took = true;
+    }
+    return took;
+}
+
+// Both outputs until the child has ended and its pipes hold nothing more.
+// They are not read to their end: a program the child started may hold
+// them open long after it (Wine's desktop process, started by the first
+// program that looks for windows, does). False when the child had to be
+// ended at the deadline.
+bool drain(HANDLE process, HANDLE out, HANDLE err, ProcessResult& result) {
+    const ULONGLONG deadline = GetTickCount64() + longestRunMs;
+    bool ended = false;
+    bool killed = false;
+    for (;;) {
+        const bool took = takeWaiting(out, result.out) | takeWaiting(err, result.err);
+        if (ended && !took) {
+            return !killed;
+        }
+        if (!ended && WaitForSingleObject(process, took ? 0 : 5) == WAIT_OBJECT_0) {
+            ended = true; // once more round, for what it wrote last
+        } else if (!ended && GetTickCount64() > deadline) {
+            TerminateProcess(process, 137);
+            WaitForSingleObject(process, 5000);
+            ended = killed = true;
+        }
     }
 }
 
@@ -131,23 +166,22 @@ ProcessResult run(const std::vector<std::string>& argv,
         CloseHandle(input);
     }
     ProcessResult result;
-    if (started != 0) {
-        std::thread errors([&] { drain(errRead, result.err); });
-        drain(outRead, result.out);
-        errors.join();
-    }
+    const bool finished = started != 0 && drain(process.hProcess, outRead, errRead, result);
     CloseHandle(outRead);
     CloseHandle(errRead);
     if (started == 0) {
         SetLastError(startError);
         throw failure("cannot start " + argv[0]);
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     result.exitCode = static_cast<int>(code);
+    if (!finished) {
+        result.err += "\n[" + argv[0] + " was still running after " +
+                      std::to_string(longestRunMs / 1000) + " s and was ended]\n";
+    }
     return result;
 }
 

@@ -3,8 +3,11 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Lines.h"
 
+#include "sim/ControlTool.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -52,9 +55,24 @@ std::map<std::string, std::string> SimulatedGaugeHome::Environment() const {
 }
 
 ProcessResult SimulatedGaugeHome::Tool(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv{VELQUIN_SIM_TOOL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return run(argv, Environment());
+    // Plugging in and out runs the tool as a process, as the user does: a
+    // window under test must hear of it from elsewhere, as it would. The
+    // other commands run in this process (a start spared is a second under
+    // Wine); of them only a reset of a detached gauge tells of a plug, and
+    // the tests reset a gauge of their own before anything listens to it.
+    const std::string command = args.empty() ? std::string() : args[0];
+    if (command == "attach" || command == "detach") {
+        std::vector<std::string> argv{VELQUIN_SIM_TOOL};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run(argv, Environment());
+    }
+    for (const auto& [name, value] : Environment()) {
+        SetEnvironment(name, value);
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = sim::RunControlToolReporting(args, out, err);
+    return {exitCode, out.str(), err.str()};
 }
 
 std::string SimulatedGaugeHome::ToolOk(const std::vector<std::string>& args) const {
@@ -75,6 +93,13 @@ std::string SimulatedGaugeHome::Sim(const std::string& words) const {
 
 std::vector<std::string> SimulatedGaugeHome::Trace() const {
     return Lines(ToolOk({"trace"}));
+}
+
+int SimulatedGaugeHome::Traced(const std::string& prefix) const {
+    const std::vector<std::string> calls = Trace();
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.starts_with(prefix);
+    }));
 }
 
 std::vector<std::string> SimulatedGaugeHome::Dump(const std::string& table) const {

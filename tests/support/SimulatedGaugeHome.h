@@ -30,6 +30,8 @@ public:
     std::string ToolOk(const std::vector<std::string>& args) const;
     // The library calls since the last `trace --clear`.
     std::vector<std::string> Trace() const;
+    // How many of those start with `prefix` ("CheckBulkBuffer 22 ").
+    int Traced(const std::string& prefix) const;
     // `dump TABLE`: each record's bytes in lower-case hex, record 1 first.
     std::vector<std::string> Dump(const std::string& table) const;
 
