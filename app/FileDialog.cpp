@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QQueue>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -42,6 +46,26 @@ void namePlaces(QAbstractItemView& sidebar, const QList<FileDialog::Place>& plac
     name();
     QObject::connect(rows, &QAbstractItemModel::dataChanged, &sidebar, name);
     QObject::connect(rows, &QAbstractItemModel::rowsInserted, &sidebar, name);
+    // Wide enough for the names, which are longer than a folder's: the
+    // side bar's share of its splitter, once the dialog has laid itself out.
+    int widest = 0;
+    for (const FileDialog::Place& place : places) {
+        widest = std::max(widest, sidebar.fontMetrics().horizontalAdvance(place.name));
+    }
+    const int wanted = widest + sidebar.iconSize().width() +
+                       sidebar.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 32;
+    QTimer::singleShot(0, &sidebar, [&sidebar, wanted] {
+        auto* splitter = qobject_cast<QSplitter*>(sidebar.parentWidget());
+        if (splitter == nullptr || splitter->indexOf(&sidebar) != 0 || splitter->count() < 2) {
+            return;
+        }
+        QList<int> sizes = splitter->sizes();
+        if (sizes[0] < wanted) {
+            sizes[1] = std::max(0, sizes[1] - (wanted - sizes[0]));
+            sizes[0] = wanted;
+            splitter->setSizes(sizes);
+        }
+    });
 }
 
 // A dialog object rather than the static helpers, which ignore the default suffix.

@@ -1,6 +1,7 @@
 #include "app/ProgressUnit.h"
 
 #include "app/Fonts.h"
+#include "app/WindowFrame.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -74,4 +75,9 @@ TProgressForm::TProgressForm(QWidget* owner)
     Gauge1 = new TGauge(Panel1);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setGeometry(8, 8, 225, 25);
+}
+
+void TProgressForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    AskForFixedFrame(*this, false); // a title, and no button on it
 }

@@ -30,4 +30,7 @@ public:
 
     QFrame* Panel1;
     TGauge* Gauge1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -7,6 +7,7 @@
 #include "app/MessageBox.h"
 #include "app/ParameterEditor.h"
 #include "app/SelectorGrid.h"
+#include "app/WindowFrame.h"
 #include "app/WindowTexts.h"
 #include "device/ScopeExit.h"
 #include "platform/DeviceChange.h"
@@ -52,6 +53,7 @@ void TProbeMaterialDataBaseForm::FormCreate() {
 
 void TProbeMaterialDataBaseForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    AskForFixedFrame(*this, true); // a close box only
     if (!shown_) {
         shown_ = true;
         FormShow();
@@ -126,10 +128,30 @@ void TProbeMaterialDataBaseForm::WndProc(std::uint16_t eventCode) {
 }
 
 void TProbeMaterialDataBaseForm::ShowDeviceState() {
-    // A compare's count is about the gauge as it was: it goes with any change.
-    MainStatusBar->clearMessage();
+    showDifferingCount();
     StatusPanel->setText(
         QString::fromStdString(DeviceStateText(session_->Connection(), TLanguage::Russian)));
+}
+
+void TProbeMaterialDataBaseForm::showDifferingCount() {
+    // How many records a send would change, while the gauge's table is
+    // known: it follows every edit, and goes once anything talks to the gauge.
+    std::uint16_t differing = 0;
+    for (const std::optional<std::uint16_t> count :
+         {session_->CountDiffering(session_->EMATConfigs()),
+          session_->CountDiffering(session_->MaterialConfigs())}) {
+        differing = static_cast<std::uint16_t>(differing + count.value_or(0));
+    }
+    if (differing == 0) {
+        MainStatusBar->clearMessage();
+    } else {
+        MainStatusBar->showMessage(
+            QString::fromStdString(CompareDifferCountText(differing, TLanguage::Russian)));
+    }
+}
+
+void TProbeMaterialDataBaseForm::GaugeKnowledgeChanged() {
+    showDifferingCount();
 }
 
 void TProbeMaterialDataBaseForm::refreshDeviceState() {
@@ -154,8 +176,10 @@ bool TProbeMaterialDataBaseForm::gaugeReady(TMessageNumber caption) {
 
 void TProbeMaterialDataBaseForm::RecordsChanged(TableKind kind, std::uint16_t first,
                                                 std::uint16_t last) {
-    // What may be taken back follows every change.
+    // What may be taken back, and how many records a send would change,
+    // follow every change.
     updateCommands();
+    showDifferingCount();
     // The header names the record shown; its values follow through their model.
     WithTableOfKind(kind, [&](auto* table) {
         using Table = std::remove_pointer_t<decltype(table)>;
@@ -297,10 +321,8 @@ template <typename Table> void TProbeMaterialDataBaseForm::compare() {
     }
     if (differing == 0) {
         MessageBox::Information(this, Text(CompareCaption), Text(CompareNoneDiffer));
-        return;
     }
-    MainStatusBar->showMessage(
-        QString::fromStdString(CompareDifferCountText(differing, TLanguage::Russian)));
+    showDifferingCount();
 }
 
 void TProbeMaterialDataBaseForm::ReceiveEMATConfigsActionExecute() {

@@ -143,6 +143,9 @@ protected:
 private:
     // The session changed a table: the detail panel follows the record it shows.
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
+    void GaugeKnowledgeChanged() override;
+    // The status bar's count of the records that differ from the gauge's table.
+    void showDifferingCount();
     // The actions and the status bar as the connection is now.
     void refreshDeviceState();
     // Enables every command by the one rule (ToolbarCommands.h), and the

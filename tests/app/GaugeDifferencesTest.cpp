@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -141,8 +142,15 @@ TEST_F(GaugeDifferencesTest, WhatIsKnownOfTheGaugeGoesWithAnyExchange) {
     TProbeMaterialDataBaseForm& w = openChangedAndCompare(
         [](TSession& s) { ASSERT_TRUE(s.SetValue<TMaterialConfigs>(4, VelocityField, "5000")); });
     ASSERT_TRUE(velocity(w).tinted);
+    // The count of what a send would change follows the edits.
+    EXPECT_EQ(w.MainStatusBar->currentMessage(), "1 запись отличается от таблицы прибора");
+    ASSERT_TRUE(session().SetValue<TMaterialConfigs>(9, VelocityField, "2000"));
+    EXPECT_EQ(w.MainStatusBar->currentMessage(), "2 записи отличаются от таблицы прибора");
+    ASSERT_TRUE(session().Undo<TMaterialConfigs>());
+    EXPECT_EQ(w.MainStatusBar->currentMessage(), "1 запись отличается от таблицы прибора");
     trigger(w.EMATPage.ReceiveAction); // the other table: still the gauge talked to
     EXPECT_FALSE(velocity(w).tinted) << "never shown stale";
+    EXPECT_EQ(w.MainStatusBar->currentMessage(), "");
 }
 
 // Ctrl+Z takes the last edit back, value and mark; Ctrl+Shift+Z and Ctrl+Y

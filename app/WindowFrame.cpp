@@ -1,0 +1,68 @@
+#include "app/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#if defined(EMAT_HAVE_XCB)
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#endif
+
+#if defined(EMAT_HAVE_XCB)
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (reply == nullptr) {
+        return XCB_ATOM_NONE;
+    }
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+#endif
+
+void AskForFixedFrame(QWidget& window, bool closeBox) {
+#if defined(EMAT_HAVE_XCB)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || window.windowHandle() == nullptr) {
+        return; // not on an X server (Qt's offscreen one), or no native window yet
+    }
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+    const xcb_atom_t hints = atomNamed(connection, "_MOTIF_WM_HINTS");
+    if (hints == XCB_ATOM_NONE) {
+        return;
+    }
+    // A window without a close box is a tool window of its owner's: some
+    // managers keep their own buttons off only such a window's title.
+    if (!closeBox) {
+        const xcb_atom_t type = atomNamed(connection, "_NET_WM_WINDOW_TYPE");
+        const std::array<xcb_atom_t, 2> types{atomNamed(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                              atomNamed(connection, "_NET_WM_WINDOW_TYPE_UTILITY")};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(types.size()), types.data());
+    }
+    // flags: functions and decorations given; functions: move (and close);
+    // decorations: border and title, nothing else.
+    constexpr std::uint32_t functionsGiven = 1, decorationsGiven = 2;
+    constexpr std::uint32_t move = 4, close = 32;
+    constexpr std::uint32_t border = 2, title = 8;
+    const std::array<std::uint32_t, 5> values{functionsGiven | decorationsGiven,
+                                              closeBox ? move | close : move, border | title, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, hints, hints, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)closeBox;
+#endif
+}
