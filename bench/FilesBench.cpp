@@ -4,9 +4,11 @@
 // into place.
 #include "Measure.h"
 
+#include "files/RecordFields.h"
 #include "session/Session.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -70,13 +72,19 @@ int main(int argc, char** argv) {
     QuietUi ui;
     TSession session(ui, TLinkLibrarySearch{{}, false}, TLanguage::English, TFormatSettings{'.'});
     // A full table of different names and velocities.
-    for (std::size_t i = 0; i < session.MaterialConfigs.size(); ++i) {
-        auto& record = session.MaterialConfigs[i];
-        record.Name = "MATERIAL" + std::to_string(i + 1);
-        record.Velocity = static_cast<std::uint16_t>(1000 + 137 * i);
-        record.CheckParameters();
+    const auto count = static_cast<std::uint16_t>(session.Records<TMaterialConfigs>().size());
+    for (std::uint16_t number = 1; number <= count; ++number) {
+        session.Rename<TMaterialConfigs>(number, "MATERIAL" + std::to_string(number));
+        const std::string velocity = std::to_string(1000 + 137 * (number - 1));
+        if (!session.SetValue<TMaterialConfigs>(number, VelocityField, velocity)) {
+            std::fprintf(stderr, "velocity %s refused\n", velocity.c_str());
+            return 1;
+        }
     }
-    session.Save<TMaterialConfigs>(path);
+    if (!session.Save<TMaterialConfigs>(path)) {
+        std::fprintf(stderr, "cannot save %s\n", path.c_str());
+        return 1;
+    }
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
@@ -90,7 +98,13 @@ int main(int argc, char** argv) {
         },
         [&] { sink = sink + bareRead(path); });
     const bench::Ratio save = bench::SideBySide(
-        rounds, [&] { session.Save<TMaterialConfigs>(path); }, [&] { bareWrite(barePath, bytes); });
+        rounds,
+        [&] {
+            if (!session.Save<TMaterialConfigs>(path)) {
+                std::exit(1);
+            }
+        },
+        [&] { bareWrite(barePath, bytes); });
     const bench::Ratio both = {load.measured + save.measured, load.bare + save.bare};
     fs::remove_all(folder);
     const bool loadMet = bench::Report("load a material file", load, 3.0);

@@ -76,9 +76,15 @@ void prune(const fs::path& folder, std::size_t keep, const fs::path& written) {
 } // namespace
 
 std::string TBackupName::FileName() const {
-    return stamp + "-" + std::string(KindName(kind)) +
-           (sequence > 1 ? "-" + std::to_string(sequence) : std::string()) +
-           std::string(extensionOf(kind));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on
+    // "-" + std::to_string(...) in optimised builds.
+    std::string name = stamp;
+    name.append("-").append(KindName(kind));
+    if (sequence > 1) {
+        name.append("-").append(std::to_string(sequence));
+    }
+    name.append(extensionOf(kind));
+    return name;
 }
 
 std::strong_ordering TBackupName::operator<=>(const TBackupName& other) const {
