@@ -153,18 +153,24 @@ void TProbeMaterialDataBaseForm::buildPage(TConfigPage& page, bool emat) {
                 }
             });
 
-    page.DetailsPanel = bevelledPanel(page.TabSheet, names.detailsPanel, {218, 64, 247, 104});
+    // The editor is as tall as its rows (two, as designed, for either table),
+    // and the panel as tall as the editor: a field the editor gains shows.
+    auto* fields = new TRecordFieldsModel(
+        *session_, emat ? TableKind::EMAT : TableKind::Materials,
+        [this, pageIndex] { return selectedRow_[pageIndex]; }, this);
+    const int editorHeight = fields->rowCount() * TParameterEditor::RowHeight + 2;
+    page.DetailsPanel =
+        bevelledPanel(page.TabSheet, names.detailsPanel, {218, 64, 247, 50 + editorHeight + 2});
+    fields->setParent(page.DetailsPanel);
+    page.Fields = fields;
     page.CaptionHeader =
         header(page.DetailsPanel, names.caption, {2, 2, 243, 24}, Qt::AlignHCenter);
     page.NameAndNumberHeader =
         header(page.DetailsPanel, names.numberAndName, {2, 26, 243, 24}, Qt::AlignLeft);
-    page.Fields = new TRecordFieldsModel(
-        *session_, emat ? TableKind::EMAT : TableKind::Materials,
-        [this, pageIndex] { return selectedRow_[pageIndex]; }, page.DetailsPanel);
     page.Editor = new TParameterEditor(page.DetailsPanel);
     page.Editor->SetModel(page.Fields);
     page.Editor->setObjectName(names.editor);
-    page.Editor->setGeometry(2, 50, 243, 52);
+    page.Editor->setGeometry(2, 50, 243, editorHeight);
     page.Editor->setFont(WindowFont("Arial", 13));
     connect(page.Editor, &TParameterEditor::enterPressed, this,
             [this, emat](int, Qt::KeyboardModifiers modifiers) {

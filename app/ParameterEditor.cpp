@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int editorRowHeight = 25;
+constexpr int editorRowHeight = TParameterEditor::RowHeight;
 // How near the grid line a press takes the boundary, and how narrow a column may get.
 constexpr int boundaryGrip = 3;
 constexpr int narrowestColumn = 12;

@@ -15,6 +15,8 @@ class TRecordFieldsModel;
 class TParameterEditor : public QTableView {
     Q_OBJECT
 public:
+    static constexpr int RowHeight = 25;
+
     explicit TParameterEditor(QWidget* parent);
 
     void SetModel(TRecordFieldsModel* model);
