@@ -55,8 +55,11 @@ void sim(const std::string& words) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-    // A display of Qt's own unless one is named: the same for both programs.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The display there is, else Qt's own offscreen one: the same for both
+    // programs. QT_QPA_PLATFORM, when set, chooses for both.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
     const fs::path home =
         fs::temp_directory_path() / ("emat-startup-bench-" + std::to_string(::getpid()));
     fs::create_directories(home);
