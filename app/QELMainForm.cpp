@@ -298,8 +298,10 @@ template <typename Table> void TProbeMaterialDataBaseForm::open() {
     if (outcome) {
         fillGrid<Table>();
         showConfig<Table>(1);
-    } else {
-        // The table holds no data now: nothing is shown, nothing is edited.
+    } else if (!session_->HoldsData<Table>()) {
+        // A refused file leaves the table holding no data: nothing is shown,
+        // nothing is edited. A file that could not be read changed nothing,
+        // and the record shown stays.
         showConfig<Table>(0);
     }
     UpdateActionStates();

@@ -142,6 +142,22 @@ TEST_F(MainFormTest, AnUnreadableFileShowsTheLoadBoxInRussianAndChangesNothing) 
     EXPECT_EQ(shown[0].text, q(file("broken.ecf")) + ": строка 4: \"lots\" — не целое число");
     EXPECT_FALSE(enabled(w.EMATPage.SaveAction));
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 1), "");
+
+    // Over a table that holds data it changes nothing either: the record
+    // shown stays shown, highlighted and editable, and the table can be saved.
+    trigger(w.EMATPage.ReceiveAction);
+    w.EMATPage.SelectorGrid->setCurrentCell(6, 1);
+    const QString header = w.EMATPage.NameAndNumberHeader->text();
+    const QString delay = w.EMATPage.Editor->Value(0);
+    FileDialog::setNextFileName(q(file("broken.ecf")));
+    trigger(w.EMATPage.OpenAction);
+    EXPECT_EQ(MessageBox::takeShown().size(), 1);
+    EXPECT_EQ(w.SelectedEMATRow(), 6);
+    EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 6);
+    EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), header);
+    EXPECT_EQ(w.EMATPage.Editor->Value(0), delay);
+    EXPECT_FALSE(w.EMATPage.Editor->ValueEditor(0)->isReadOnly());
+    EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
 }
 
 TEST_F(MainFormTest, SavingAsksBeforeOverwritingAndNoLeavesTheFileAlone) {
