@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -54,16 +55,31 @@ Problem MakeOwnFolder(const fs::path& folder) {
     // From the root ("/", or "C:\" with its drive): a drive alone is no
     // folder to make.
     fs::path made = folder.root_path();
+    bool underAFile = false;
     for (const fs::path& part : folder.relative_path()) {
         made /= part;
+        // A file where a folder should be: nothing can be made under it. Said
+        // here rather than by the system, which words it differently on each.
+        if (underAFile) {
+            return Problem(TReason::Named, {made.string()})
+                .AddErrno(TReason::CannotBeMade, ENOTDIR);
+        }
         std::error_code error;
-        if (fs::is_directory(made, error)) {
+        const fs::file_status status = fs::status(made, error);
+        if (fs::is_directory(status)) {
+            continue;
+        }
+        if (fs::exists(status)) {
+            underAFile = true;
             continue;
         }
 #ifdef _WIN32
-        if (!fs::create_directory(made, error) && error) {
-            return Problem(TReason::Named, {made.string()})
-                .AddWindows(TReason::CannotBeMade, static_cast<unsigned long>(error.value()));
+        if (!::CreateDirectoryW(made.c_str(), nullptr)) {
+            const DWORD code = ::GetLastError();
+            if (code != ERROR_ALREADY_EXISTS) {
+                return Problem(TReason::Named, {made.string()})
+                    .AddWindows(TReason::CannotBeMade, code);
+            }
         }
 #else
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {

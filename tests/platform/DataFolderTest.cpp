@@ -86,6 +86,9 @@ TEST(DataFolderTest, MissingFoldersAreMadeForTheOwnerAloneAndOthersLeftAsTheyAre
     const fs::path plain = folder.path() / "plain";
     EXPECT_EQ(platform::MakeOwnFolder(plain / "backups").Text(TLanguage::English),
               (plain / "backups").string() + ": cannot be made: Not a directory");
+    EXPECT_EQ(platform::MakeOwnFolder(plain / "a" / "b").Text(TLanguage::Russian),
+              (plain / "a").string() + ": не удаётся создать: часть пути — не папка")
+        << "named at the first folder that cannot be made";
     EXPECT_EQ(platform::MakeOwnFolder(plain).Text(TLanguage::Russian),
               plain.string() + ": это не папка");
 }
