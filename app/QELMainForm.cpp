@@ -6,6 +6,7 @@
 #include "app/FileNames.h"
 #include "app/MessageBox.h"
 #include "app/ParameterEditor.h"
+#include "app/RecordFieldsModel.h"
 #include "app/SelectorGrid.h"
 #include "app/WindowFrame.h"
 #include "app/WindowTexts.h"
@@ -36,11 +37,15 @@ TProbeMaterialDataBaseForm::TProbeMaterialDataBaseForm(const TMainFormSettings& 
 }
 
 TProbeMaterialDataBaseForm::~TProbeMaterialDataBaseForm() {
-    // The models and the window listen to the session, which goes first.
+    // The window and its models listen to the session, and the session, a
+    // member, goes before the widgets that own the models: they go first.
     session_->RemoveListener(*this);
-    delete EMATPage.Model;
-    delete MaterialPage.Model;
-    EMATPage.Model = MaterialPage.Model = nullptr;
+    for (TConfigPage* page : {&EMATPage, &MaterialPage}) {
+        delete page->Model;
+        delete page->Fields;
+        page->Model = nullptr;
+        page->Fields = nullptr;
+    }
 }
 
 void TProbeMaterialDataBaseForm::FormCreate() {
