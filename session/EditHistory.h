@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,18 @@ public:
     void Clear() {
         undo_.clear();
         redo_.clear();
+    }
+
+    // The table as it stands has just been saved: every state a step leads
+    // to differs from the file now, so each counts as unsaved work, whatever
+    // it was when the step was kept. Stepping back to this state again
+    // brings its own flag, false, with it.
+    void Saved() {
+        for (auto* steps : {&undo_, &redo_}) {
+            for (Step& step : *steps) {
+                step.unsaved = true;
+            }
+        }
     }
 
 private:

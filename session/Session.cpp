@@ -62,6 +62,7 @@ template <typename Table> TOutcome TSession::Save(const std::string& path) {
         return TOutcome::FileFailure(true, std::move(saved.error));
     }
     setUnsaved<Table>(false);
+    history<Table>().Saved();
     return TOutcome::Success();
 }
 

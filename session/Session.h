@@ -76,7 +76,8 @@ public:
     // Takes the table's last edit, rename or mark switch back, one operator
     // action at a time and the marks with it, or does the one taken back
     // last again; false when there is none. The history goes back to the
-    // last receive, load, send or compare, and any of them clears it.
+    // last receive, load, send or compare, and any of them clears it. A step
+    // away from what was saved last is unsaved work again.
     template <typename Table> bool Undo();
     template <typename Table> bool Redo();
     template <typename Table> bool CanUndo() const { return history<Table>().CanUndo(); }

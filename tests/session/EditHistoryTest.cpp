@@ -143,6 +143,27 @@ TEST_F(EditHistoryTest, ALoadOrATransferClearsTheHistory) {
     }
 }
 
+// After a save the file holds the table as it stands: any step away from
+// it, back or forward, is unsaved work, and stepping back to it is not.
+TEST_F(EditHistoryTest, AStepAwayFromWhatWasSavedIsUnsavedWork) {
+    const std::string path = (std::filesystem::path(std::getenv("HOME")) / "saved.mcf").string();
+    edit(session);
+    rename(session);
+    ASSERT_TRUE(session.Undo<TMaterialConfigs>()) << "a step to do again";
+    ASSERT_TRUE(session.Save<TMaterialConfigs>(path));
+    ASSERT_FALSE(session.HasUnsavedWork<TMaterialConfigs>());
+
+    ASSERT_TRUE(session.Undo<TMaterialConfigs>());
+    EXPECT_TRUE(session.HasUnsavedWork<TMaterialConfigs>()) << "back before the saved edit";
+    ASSERT_TRUE(session.Redo<TMaterialConfigs>());
+    EXPECT_FALSE(session.HasUnsavedWork<TMaterialConfigs>()) << "the saved table again";
+    ASSERT_TRUE(session.Redo<TMaterialConfigs>());
+    EXPECT_TRUE(session.HasUnsavedWork<TMaterialConfigs>()) << "the rename done after the save";
+    ASSERT_TRUE(session.Undo<TMaterialConfigs>());
+    EXPECT_FALSE(session.HasUnsavedWork<TMaterialConfigs>());
+    EXPECT_FALSE(session.HasUnsavedWork<TEMATConfigs>()) << "the other table has none";
+}
+
 TEST_F(EditHistoryTest, ATakenBackEditIsToldToTheListeners) {
     struct Heard : TSessionListener {
         void RecordsChanged(TableKind, std::uint16_t first, std::uint16_t last) override {
