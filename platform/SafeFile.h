@@ -61,6 +61,32 @@ inline SafeWriteResult WriteFileSafely(const std::string& path, std::string_view
     return WriteFileSafely(path, bytes, FileCalls{write});
 }
 
+// Where a new file went, or why it could not be written.
+struct [[nodiscard]] NewFileWrite {
+    bool ok = false;
+    // The name the file took; on a failure the name it was meant for, or
+    // empty when it failed before any name was tried.
+    std::string path;
+    Problem problem;          // why it failed; empty when ok or out of names
+    bool namesUsedUp = false; // every name offered was taken
+};
+
+// Writes `bytes` as a new file in `folder`, for its owner alone, under the
+// first of the names `nameFor(1)`, `nameFor(2)`, ... that nothing has;
+// `nameFor` gives an empty name when there are no more to try. The file gets
+// its name only once it is whole and on the disk, and never takes one from
+// anything else: it is written to a temporary file in the folder (unnamed
+// where the file system allows, else hidden, its name beginning with "."),
+// flushed, and then linked in under the name, which fails rather than
+// replaces when the name is taken. So no name ever holds part of the file,
+// whatever ends the program: after SIGKILL at most a hidden temporary file
+// is left where no unnamed one could be made, and SIGINT, SIGTERM and SIGHUP
+// remove that too, as they do a save's. On Windows the temporary file is
+// hidden and moved into place without replacing.
+NewFileWrite WriteNewFileSafely(const std::string& folder, std::string_view bytes,
+                                const std::function<std::string(unsigned)>& nameFor,
+                                const FileCalls& calls = {});
+
 // Whether something has the name `path`: a file, a folder, or a symbolic
 // link even where it leads nowhere. Saving through a link writes the file it
 // leads to, made anew when missing, so the question whether to replace a

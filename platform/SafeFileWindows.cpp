@@ -245,3 +245,53 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
 }
 
 } // namespace platform
+
+namespace platform {
+
+NewFileWrite WriteNewFileSafely(const std::string& folder, std::string_view bytes,
+                                const std::function<std::string(unsigned)>& nameFor,
+                                const FileCalls& calls) {
+    const windows_save::StopGuard stopGuard;
+    const std::string first = nameFor(1);
+    if (first.empty()) {
+        return {false, {}, {}, true};
+    }
+    const std::wstring wideFolder = WideFromUtf8(folder);
+    TemporaryFile temporary(wideFolder, WideFromUtf8(first));
+    if (!temporary.created()) {
+        // A folder that takes no temporary file takes no file of that name either.
+        return {false, folder + "\\" + first, Failed(TReason::CannotBeCreated, temporary.error())};
+    }
+    if (!WriteAll(temporary.fd(), bytes, calls.write, windows_save::StopRequested)) {
+        if (errno == EINTR && windows_save::StopRequested()) {
+            return {false, {}, Problem(TReason::Stopped)};
+        }
+        return {false, {}, Problem::OfErrno(TReason::WritingFailed, errno)};
+    }
+    if (FlushFileBuffers(temporary.handle()) == 0) {
+        return {false, {}, Failed(TReason::FlushingFailed, GetLastError())};
+    }
+    if (!temporary.close()) {
+        return {false, {}, Problem::OfErrno(TReason::ClosingFailed, errno)};
+    }
+    std::string name = first;
+    for (unsigned n = 1; !name.empty(); name = nameFor(++n)) {
+        if (windows_save::StopRequested()) {
+            return {false, {}, Problem(TReason::Stopped)};
+        }
+        const std::string path = folder + "\\" + name;
+        // Without MOVEFILE_REPLACE_EXISTING: a name that is taken stays as it is.
+        if (MoveFileExW(temporary.path().c_str(), WideFromUtf8(path).c_str(),
+                        MOVEFILE_WRITE_THROUGH) != 0) {
+            temporary.release();
+            return {true, path, {}};
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+            return {false, path, Failed(TReason::CannotBeCreated, error)};
+        }
+    }
+    return {false, {}, {}, true};
+}
+
+} // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/SaveSignals.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -98,6 +99,26 @@ bool TemporaryFile::giveName() {
     }
     errno = EEXIST;
     return false;
+}
+
+bool TemporaryFile::linkTo(const std::string& target) {
+    const SignalsHeld held;
+    if (unnamed_) {
+        return linkUnnamed(fd_, target) == 0;
+    }
+    if (::link(path_.c_str(), target.c_str()) == 0) {
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) {
+        return false;
+    }
+    // A file system without hard links (FAT, some network ones).
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        return false;
+    }
+    inProgress.what = nothingToUndo;
+    owned_ = false;
+    return true;
 }
 
 bool TemporaryFile::close() {

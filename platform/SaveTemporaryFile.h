@@ -30,6 +30,12 @@ public:
     // cannot. A named file has one already.
     [[nodiscard]] bool giveName();
     [[nodiscard]] bool close();
+    // Gives it the further name `target`, which must be free: false with
+    // errno EEXIST when something has it, nothing replaced. A named file
+    // keeps its temporary name until it is removed as ever; where the file
+    // system takes no second name, a named file is renamed to `target`
+    // instead, without replacing, and is then not ours to remove.
+    [[nodiscard]] bool linkTo(const std::string& target);
     // Renames it over `target`; from then on it is not ours to remove.
     [[nodiscard]] bool renameTo(const std::string& target, const FileCalls& calls);
 

@@ -1,6 +1,7 @@
 #include "session/Backups.h"
 
 #include "platform/DataFolder.h"
+#include "platform/SafeFile.h"
 #include "session/TableOps.h"
 
 #include <algorithm>
@@ -56,12 +57,15 @@ bool isStamp(std::string_view text) {
 }
 
 // Removes the backups past the newest `keep`, counting the one just written
-// (`written`) among them however old a clock set back names it. One that
-// cannot be removed stays: the backup just written is what matters.
-void prune(const fs::path& folder, std::size_t keep, const fs::path& written) {
+// (`written`) among them however old a clock set back names it. Names dated
+// after `nowStamp` (planted, or written while the clock ran ahead) are
+// neither counted nor removed: else they would push out every real backup.
+// One that cannot be removed stays: the backup just written is what matters.
+void prune(const fs::path& folder, std::size_t keep, const fs::path& written,
+           const std::string& nowStamp) {
     std::size_t kept = 1;
     for (const TBackupFile& backup : ListBackups(folder)) {
-        if (backup.path == written) {
+        if (backup.path == written || backup.name.stamp > nowStamp) {
             continue;
         }
         if (kept < keep) {
@@ -183,44 +187,30 @@ TBackupResult WriteBackup(const TBackupSettings& settings, TVersionedTable<Table
     if (platform::Problem unmade = platform::MakeOwnFolder(where.folder); unmade) {
         return {{}, where.folder, std::move(unmade)};
     }
-    // The name is claimed before the table is written under it, so that no
-    // other backup, of this program or another one running, is replaced.
-    TBackupName name{BackupStamp(settings.now()), TTableOps<Table>::Kind, 1};
-    fs::path path;
-    for (;; ++name.sequence) {
-        if (name.sequence > LastSequence) {
-            return {{}, where.folder, platform::Problem(TReason::NoFreeBackupName, {name.stamp})};
-        }
-        path = where.folder / name.FileName();
-        const platform::NewFile claimed = platform::CreateNewFile(path);
-        if (claimed.result == platform::NewFileResult::Created) {
-            break;
-        }
-        if (claimed.result == platform::NewFileResult::Failed) {
-            return {
-                {},
-                where.folder,
-                platform::Problem(TReason::Named, {path.filename().string()}).Add(claimed.problem)};
-        }
+    // The file takes its name only when whole, and never one that another
+    // backup, of this program or another one running, has.
+    const TBackupName first{BackupStamp(settings.now()), TTableOps<Table>::Kind, 1};
+    const platform::NewFileWrite written = platform::WriteNewFileSafely(
+        where.folder.string(), TTableOps<Table>::Text(table.records, table.versions),
+        [&first](unsigned sequence) {
+            TBackupName name = first;
+            name.sequence = sequence;
+            return sequence > LastSequence ? std::string() : name.FileName();
+        });
+    if (written.namesUsedUp) {
+        return {{}, where.folder, platform::Problem(TReason::NoFreeBackupName, {first.stamp})};
     }
-    // Whatever stops the save gives the claimed name back: an empty file left
-    // there would be listed, and restored, as a backup.
-    const auto unclaim = [&path] {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    };
-    try {
-        if (const TFileResult saved =
-                TTableOps<Table>::Save(path.string(), table.records, table.versions);
-            !saved) {
-            unclaim();
-            return {{}, where.folder, saved.error.reason};
+    if (!written.ok) {
+        platform::Problem problem = written.problem;
+        if (!written.path.empty()) {
+            problem =
+                platform::Problem(TReason::Named, {fs::path(written.path).filename().string()})
+                    .Add(written.problem);
         }
-    } catch (...) {
-        unclaim();
-        throw;
+        return {{}, where.folder, std::move(problem)};
     }
-    prune(where.folder, settings.keep, path);
+    const fs::path path(written.path);
+    prune(where.folder, settings.keep, path, first.stamp);
     return {path, where.folder, {}};
 }
 

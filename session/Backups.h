@@ -29,7 +29,8 @@ struct TBackupSettings {
         return std::chrono::system_clock::now();
     };
     // How many of the newest backups are kept; older ones of the program's
-    // naming are removed after each backup, nothing else is.
+    // naming are removed after each backup, nothing else is. Names dated
+    // after the time of the new backup are not counted, and stay.
     std::size_t keep = 200;
 };
 
@@ -78,9 +79,11 @@ struct TBackupResult {
 };
 
 // Saves `table` with `versions` as a new backup: makes the folder (its
-// owner's alone) when it is missing, claims a name no file has, saves the
-// table as a config file is saved (whole or not at all), then removes the
-// backups past the newest `keep`. A backup that cannot be written leaves no
+// owner's alone) when it is missing, writes the config file whole under a
+// temporary name and only then gives it the first backup name no file has
+// (platform::WriteNewFileSafely), then removes the backups past the newest
+// `keep`. No backup name ever holds part of a file, even when the program
+// is killed while it writes. A backup that cannot be written leaves no
 // file behind: an expected failure (the folder, the disk) is returned, its
 // error naming the backup where it is about one; a value that cannot be
 // written throws, as every save does.

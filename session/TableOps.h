@@ -28,6 +28,9 @@ template <> struct TTableOps<TEMATConfigs> {
                             const TConfigsVersions& versions) {
         return SaveEMATConfigsToFile(path, table, versions);
     }
+    static std::string Text(TEMATConfigs& table, const TConfigsVersions& versions) {
+        return EMATConfigsFileText(table, versions);
+    }
     [[nodiscard]] static bool Receive(TUsbConnection& c, TEMATConfigs& table) {
         return c.ReceiveAllEMATConfigs(table);
     }
@@ -59,6 +62,9 @@ template <> struct TTableOps<TMaterialConfigs> {
     static TFileResult Save(const std::string& path, TMaterialConfigs& table,
                             const TConfigsVersions& versions) {
         return SaveMaterialConfigsToFile(path, table, versions);
+    }
+    static std::string Text(TMaterialConfigs& table, const TConfigsVersions& versions) {
+        return MaterialConfigsFileText(table, versions);
     }
     [[nodiscard]] static bool Receive(TUsbConnection& c, TMaterialConfigs& table) {
         return c.ReceiveAllMaterialConfigs(table);

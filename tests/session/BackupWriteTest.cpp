@@ -58,8 +58,8 @@ TEST(BackupWriteTest, AFolderThatRefusesNewFilesSaysSoWithTheBackupsNameAtOnce) 
 
 struct FailedSaveCase {
     const char* name;
-    // Writes a backup into `folder` so that its save fails after the name
-    // was claimed; false when it did not fail as it should.
+    // Writes a backup into `folder` so that its save fails part way; false
+    // when it did not fail as it should.
     std::function<bool(const fs::path& folder, std::string& why)> fail;
 
     friend void PrintTo(const FailedSaveCase& c, std::ostream* out) { *out << c.name; }
@@ -67,9 +67,9 @@ struct FailedSaveCase {
 
 class FailedSaveTest : public testing::TestWithParam<FailedSaveCase> {};
 
-// The name is claimed by an empty file before the table is saved under it:
-// whatever stops the save removes that file, which would else be listed, and
-// restored, as a backup.
+// The table is written whole before it takes a backup's name: whatever
+// stops the write leaves no file, empty or partial, that would be listed,
+// and restored, as a backup.
 TEST_P(FailedSaveTest, LeavesNoClaimedFileBehind) {
     testsupport::TemporaryFolder temporary;
     const fs::path folder = temporary.path() / "backups";

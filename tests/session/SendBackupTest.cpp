@@ -258,12 +258,56 @@ TEST_F(SendBackupTest, TheNewest200AreKeptAndNothingElseIsRemoved) {
         EXPECT_EQ(fileText(folder / name), "keep me") << name;
     }
 
-    // A clock set back names the new backup oldest of all: it is kept anyway.
+    // A clock set back names the new backup oldest of all: it is kept anyway,
+    // and the backups then dated after it are neither counted nor removed.
     now -= std::chrono::hours(24 * 365);
     session->SetMark<TEMATConfigs>(1, true);
     ASSERT_TRUE(session->Send<TEMATConfigs>());
     EXPECT_TRUE(fs::exists(session->LastBackup()));
-    EXPECT_EQ(ListBackups(folder).size(), 200u);
+    EXPECT_EQ(ListBackups(folder).size(), 201u);
+}
+
+// Names dated after now (planted, or written while the clock ran ahead)
+// would else count as the newest and push every real backup out.
+TEST_F(SendBackupTest, NamesDatedAfterNowAreNeitherCountedNorRemoved) {
+    fs::create_directories(folder);
+    session->Backups().keep = 3;
+    std::vector<std::string> future, past;
+    for (int i = 1; i <= 5; ++i) {
+        future.push_back(
+            TBackupName{BackupStamp(now + std::chrono::hours(i)), TableKind::EMAT, 1}.FileName());
+        past.push_back(
+            TBackupName{BackupStamp(now - std::chrono::hours(i)), TableKind::EMAT, 1}.FileName());
+    }
+    for (const auto& name : future) {
+        std::ofstream(folder / name) << "future";
+    }
+    for (const auto& name : past) {
+        std::ofstream(folder / name) << "past";
+    }
+    session->SetMark<TEMATConfigs>(1, true);
+    ASSERT_TRUE(session->Send<TEMATConfigs>());
+    for (const auto& name : future) {
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
+    // The new one and the two newest before it.
+    for (std::size_t i = 0; i < past.size(); ++i) {
+        EXPECT_EQ(fs::exists(folder / past[i]), i < 2) << past[i];
+    }
+    EXPECT_TRUE(fs::exists(session->LastBackup()));
+}
+
+// A backup being written is a hidden temporary file until it is whole: a
+// listing passes it over, and the first backup name stays free for it.
+TEST_F(SendBackupTest, ATemporaryFileIsNoBackup) {
+    fs::create_directories(folder);
+    const std::string temporary = "." + stamp() + "-emat.ecf.Ab12Cd";
+    std::ofstream(folder / temporary) << "";
+    EXPECT_TRUE(ListBackups(folder).empty());
+    session->SetMark<TEMATConfigs>(1, true);
+    ASSERT_TRUE(session->Send<TEMATConfigs>());
+    EXPECT_EQ(session->LastBackup(), folder / (stamp() + "-emat.ecf"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{temporary, stamp() + "-emat.ecf"}));
 }
 
 TEST_F(SendBackupTest, TheDefaultFolderIsTheUsersDataFolderMadeForTheOwnerAlone) {

@@ -1,0 +1,97 @@
+// A new file written whole under the first free name, never replacing one
+// and never leaving part of itself under a name, even when killed.
+#include "platform/SafeFile.h"
+
+#include "support/FolderEntries.h"
+#include "support/RunProcess.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string numbered(unsigned n) {
+    return n == 1 ? std::string("new.ecf") : "new-" + std::to_string(n) + ".ecf";
+}
+
+struct KillCase {
+    const char* name;
+    int signal; // raised once 1000 of the 5000 bytes are written; 0 for none
+    int exitCode;
+    std::vector<std::string> left; // what the folder holds afterwards
+
+    friend void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NewFileKillTest : public testing::TestWithParam<KillCase> {};
+
+// The first name is taken by an earlier file, which stays as it was; the
+// new one appears under the next name only when whole.
+TEST_P(NewFileKillTest, NoNameHoldsPartOfTheFile) {
+    const KillCase& c = GetParam();
+    testsupport::TemporaryFolder folder;
+    std::ofstream(folder.path() / "new.ecf", std::ios::binary) << "earlier";
+    const testsupport::ProcessResult result = testsupport::run(
+        {SAFE_WRITE_HELPER, folder.path().string(), std::to_string(c.signal), "new"});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_EQ(testsupport::EntryNames(folder.path()), c.left);
+    EXPECT_EQ(testsupport::ReadFile(folder.path() / "new.ecf"), "earlier");
+    if (c.signal == 0) {
+        EXPECT_EQ(testsupport::ReadFile(folder.path() / "new-2.ecf"), std::string(5000, 'n'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, NewFileKillTest,
+    testing::Values(KillCase{"Killed", SIGKILL, 128 + SIGKILL, {"new.ecf"}},
+                    KillCase{"Terminated", SIGTERM, 128 + SIGTERM, {"new.ecf"}},
+                    KillCase{"NotStopped", 0, 0, {"new-2.ecf", "new.ecf"}}),
+    [](const testing::TestParamInfo<KillCase>& row) { return row.param.name; });
+
+TEST(SafeNewFileTest, TakesTheFirstFreeNameAndSaysWhenNoneIsLeft) {
+    testsupport::TemporaryFolder folder;
+    for (const char* taken : {"new.ecf", "new-2.ecf"}) {
+        std::ofstream(folder.path() / taken) << taken;
+    }
+    // A folder in the place of a name is passed over as a file is.
+    fs::create_directory(folder.path() / "new-3.ecf");
+    const platform::NewFileWrite written =
+        platform::WriteNewFileSafely(folder.path().string(), "bytes", numbered);
+    ASSERT_TRUE(written.ok) << written.problem.Text(TLanguage::English);
+    EXPECT_EQ(written.path, (folder.path() / "new-4.ecf").string());
+    EXPECT_EQ(testsupport::ReadFile(written.path), "bytes");
+
+    const platform::NewFileWrite none =
+        platform::WriteNewFileSafely(folder.path().string(), "bytes", [](unsigned n) {
+            return n <= 2 ? numbered(n) : std::string();
+        });
+    EXPECT_FALSE(none.ok);
+    EXPECT_TRUE(none.namesUsedUp);
+    EXPECT_EQ(testsupport::EntryNames(folder.path()),
+              (std::vector<std::string>{"new-2.ecf", "new-3.ecf", "new-4.ecf", "new.ecf"}))
+        << "no temporary file left behind";
+}
+
+TEST(SafeNewFileTest, AMissingFolderNamesTheFileAndLeavesNothing) {
+    testsupport::TemporaryFolder folder;
+    const platform::NewFileWrite written =
+        platform::WriteNewFileSafely((folder.path() / "missing").string(), "bytes", numbered);
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.namesUsedUp);
+    EXPECT_EQ(written.path, (folder.path() / "missing" / "new.ecf").string());
+    EXPECT_EQ(written.problem.Text(TLanguage::English),
+              "cannot be created: No such file or directory");
+    EXPECT_TRUE(testsupport::EntryNames(folder.path()).empty());
+}
+
+} // namespace
