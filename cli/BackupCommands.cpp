@@ -49,7 +49,13 @@ int RunBackups(TCommand& command, const ParsedArguments&) {
         throw CommandFailure{ExitUsage, "no backups folder: " + TerminalSafe(where.problem.Text(
                                                                     command.context().language))};
     }
-    const std::vector<TBackupFile> backups = ListBackups(where.folder);
+    platform::Problem unreadable;
+    const std::vector<TBackupFile> backups = ListBackups(where.folder, &unreadable);
+    if (unreadable) {
+        throw CommandFailure{ExitUsage,
+                             "the backups cannot be listed: " +
+                                 TerminalSafe(unreadable.Text(command.context().language))};
+    }
     if (backups.empty()) {
         command.out() << "no backups in " << TerminalSafe(where.folder.string()) << "\n";
         return ExitSuccess;

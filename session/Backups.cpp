@@ -77,6 +77,16 @@ void prune(const fs::path& folder, std::size_t keep, const fs::path& written,
     }
 }
 
+// `what`, for the reason the file system library gave.
+platform::Problem problemOf(TReason what, const std::error_code& error) {
+#ifdef _WIN32
+    if (error.category() == std::system_category()) {
+        return platform::Problem::OfWindows(what, static_cast<unsigned long>(error.value()));
+    }
+#endif
+    return platform::Problem::OfErrno(what, error.value());
+}
+
 } // namespace
 
 std::string TBackupName::FileName() const {
@@ -160,7 +170,7 @@ TBackupFolder BackupFolderOf(const TBackupSettings& settings) {
     return {lookup.folder, lookup.problem};
 }
 
-std::vector<TBackupFile> ListBackups(const fs::path& folder) {
+std::vector<TBackupFile> ListBackups(const fs::path& folder, platform::Problem* problem) {
     std::vector<TBackupFile> backups;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
@@ -171,6 +181,16 @@ std::vector<TBackupFile> ListBackups(const fs::path& folder) {
         }
         if (auto name = ParseBackupName(entry->path().filename().string())) {
             backups.push_back({entry->path(), std::move(*name)});
+        }
+    }
+    if (error && error != std::errc::no_such_file_or_directory && problem != nullptr) {
+        *problem = platform::Problem(TReason::Named, {folder.string()});
+        std::error_code typeError;
+        if (error == std::errc::not_a_directory ||
+            (fs::exists(folder, typeError) && !fs::is_directory(folder, typeError))) {
+            problem->Add(TReason::IsNotAFolder);
+        } else {
+            problem->Add(problemOf(TReason::CannotBeRead, error));
         }
     }
     std::sort(backups.begin(), backups.end(),

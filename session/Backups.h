@@ -68,8 +68,11 @@ struct TBackupFile {
     TBackupName name;
 };
 // The backups in `folder`, newest first: regular files of the program's
-// naming only. A folder that is not there holds none.
-std::vector<TBackupFile> ListBackups(const std::filesystem::path& folder);
+// naming only. A folder that is not there holds none; one that cannot be
+// read, or a file in its place, sets `problem` (when given) to why, naming
+// the folder, and lists what was read before.
+std::vector<TBackupFile> ListBackups(const std::filesystem::path& folder,
+                                     platform::Problem* problem = nullptr);
 
 // Where a backup went, or why it could not be written.
 struct TBackupResult {

@@ -147,6 +147,21 @@ TEST_F(EmatcfgBackupsTest, ABackupThatCannotBeMadeStopsTheSendBeforeAnyWrite) {
 #endif
 }
 
+// A folder that cannot be listed is not "no backups": the reason and the
+// folder, exit 2; a missing one holds none.
+TEST_F(EmatcfgBackupsTest, BackupsSaysWhyAFolderCannotBeListed) {
+    fs::create_directories(backups().parent_path());
+    std::ofstream(backups()) << "a file in the folder's place";
+    const ProcessResult file = ematcfg({"backups"});
+    EXPECT_EQ(file.exitCode, 2);
+    EXPECT_EQ(file.out, "");
+    EXPECT_TRUE(
+        has(file.err, "the backups cannot be listed: " + backups().string() + ": is not a folder"))
+        << file.err;
+
+    // A folder that cannot be read says so the same way (tests/session/BackupNameTest.cpp).
+}
+
 TEST_F(EmatcfgBackupsTest, BackupsListsNewestFirstWithTheRecordsThatDifferFromTheGauge) {
     const ProcessResult none = ematcfg({"backups"});
     EXPECT_EQ(none.exitCode, 0) << none.err;

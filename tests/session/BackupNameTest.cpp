@@ -2,6 +2,10 @@
 #include "tests/support/Environment.h"
 #include "tests/support/TemporaryFolder.h"
 
+#ifndef _WIN32
+#include "tests/support/AsUnprivileged.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -91,7 +95,9 @@ TEST(BackupNameTest, TheStampIsTheLocalTime) {
 
 TEST(BackupNameTest, TheListHoldsBackupFilesNewestFirst) {
     testsupport::TemporaryFolder folder;
-    EXPECT_TRUE(ListBackups(folder.path() / "missing").empty());
+    platform::Problem problem;
+    EXPECT_TRUE(ListBackups(folder.path() / "missing", &problem).empty());
+    EXPECT_TRUE(problem.Empty()) << "a missing folder holds no backups";
     for (const char* name :
          {"2026-12-16T06-15-00-emat.ecf", "2026-12-16T06-15-00-emat-10.ecf",
           "2026-12-16T06-15-00-emat-2.ecf", "2026-12-15T23-59-59-materials.mcf", "readme.txt"}) {
@@ -103,12 +109,38 @@ TEST(BackupNameTest, TheListHoldsBackupFilesNewestFirst) {
                        folder.path() / "2026-12-18T00-00-00-emat.ecf"); // a link: not one either
 #endif
     std::vector<std::string> names;
-    for (const TBackupFile& backup : ListBackups(folder.path())) {
+    for (const TBackupFile& backup : ListBackups(folder.path(), &problem)) {
         names.push_back(backup.path.filename().string());
     }
     EXPECT_EQ(names, (std::vector<std::string>{
                          "2026-12-16T06-15-00-emat-10.ecf", "2026-12-16T06-15-00-emat-2.ecf",
                          "2026-12-16T06-15-00-emat.ecf", "2026-12-15T23-59-59-materials.mcf"}));
+    EXPECT_TRUE(problem.Empty()) << problem.Text(TLanguage::English);
+}
+
+// A folder that cannot be listed is not one without backups: the listing
+// names the folder and the reason.
+TEST(BackupNameTest, AFolderThatCannotBeListedSaysWhy) {
+    testsupport::TemporaryFolder folder;
+    const fs::path file = folder.path() / "backups";
+    std::ofstream(file) << "a file in the folder's place";
+    platform::Problem problem;
+    EXPECT_TRUE(ListBackups(file, &problem).empty());
+    EXPECT_EQ(problem.Text(TLanguage::English), file.string() + ": is not a folder");
+#ifndef _WIN32 // permission bits, binding only without root's rights
+    const fs::path shut = folder.path() / "shut";
+    fs::create_directory(shut);
+    fs::permissions(shut, fs::perms::none);
+    const auto outcome = testsupport::AsUnprivileged([&shut] {
+        platform::Problem unreadable;
+        const bool none = ListBackups(shut, &unreadable).empty();
+        return std::pair{none, unreadable.Text(TLanguage::English)};
+    });
+    fs::permissions(shut, fs::perms::owner_all);
+    ASSERT_TRUE(outcome.ran) << outcome.text;
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.text, shut.string() + ": cannot be read: Permission denied");
+#endif
 }
 
 } // namespace
