@@ -18,7 +18,13 @@ inline std::string SessionFileName(const QString& path) {
 #endif
 }
 
-// A folder the layers below name, as the dialogs take it.
+// A folder the layers below name, as the dialogs take it: the inverse of
+// SessionFileName. Not through std::filesystem's own conversion, which
+// throws on a name whose bytes are not UTF-8 (a home named in Windows-1251).
 inline QString DialogFolderName(const std::filesystem::path& folder) {
-    return QString::fromStdU16String(folder.u16string());
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(folder.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(folder.native()));
+#endif
 }
