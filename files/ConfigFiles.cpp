@@ -110,8 +110,6 @@ std::string TFileError::Text(TLanguage language) const {
     return LocatedText(fileName, line, reason, language);
 }
 
-namespace {} // namespace
-
 std::string EMATConfigsFileText(TEMATConfigs& table, const TConfigsVersions& versions) {
     return tableText(table, versions);
 }

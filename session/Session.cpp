@@ -3,6 +3,7 @@
 #include "device/ScopeExit.h"
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
+#include "session/TableFiles.h"
 #include "session/TableOps.h"
 
 #include <algorithm>
@@ -39,15 +40,16 @@ void TSession::gaugeKnowledgeChanged() {
 template <typename Table> TOutcome TSession::Load(const std::string& path, TValueRepairs* repairs) {
     using Ops = TTableOps<Table>;
     TConfigsVersions versions = DeviceState();
-    TFileResult loaded = Ops::Load(path, records<Table>(), versions, repairs);
+    const TFileResult loaded = Ops::Load(path, records<Table>(), versions, repairs);
+    TOutcome outcome = FileOutcome<Table>(loaded, false);
     if (!loaded && !loaded.Refused()) {
-        return TOutcome::FileFailure(false, std::move(loaded.error));
+        return outcome;
     }
     history<Table>().Clear();
     if (loaded.Refused()) {
         setHoldsData<Table>(false);
         changedAll<Table>();
-        return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
+        return outcome;
     }
     connection_.SetConfigsVersions(versions);
     setHoldsData<Table>(true);
@@ -57,9 +59,9 @@ template <typename Table> TOutcome TSession::Load(const std::string& path, TValu
 }
 
 template <typename Table> TOutcome TSession::Save(const std::string& path) {
-    TFileResult saved = TTableOps<Table>::Save(path, records<Table>(), DeviceState());
+    const TFileResult saved = TTableOps<Table>::Save(path, records<Table>(), DeviceState());
     if (!saved) {
-        return TOutcome::FileFailure(true, std::move(saved.error));
+        return FileOutcome<Table>(saved, true);
     }
     setUnsaved<Table>(false);
     history<Table>().Saved();

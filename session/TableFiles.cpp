@@ -2,23 +2,27 @@
 
 #include "session/TableOps.h"
 
+template <typename Table> TOutcome FileOutcome(const TFileResult& result, bool saving) {
+    if (result.Refused()) {
+        return TOutcome::Failure(FileLoadErrorCaption, TTableOps<Table>::RefusedFile);
+    }
+    return result ? TOutcome::Success() : TOutcome::FileFailure(saving, result.error);
+}
+
 template <typename Table>
 TOutcome LoadTableFile(const std::string& path, TVersionedTable<Table>& table,
                        TValueRepairs* repairs) {
-    using Ops = TTableOps<Table>;
-    TFileResult loaded = Ops::Load(path, table.records, table.versions, repairs);
-    if (loaded.Refused()) {
-        return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
-    }
-    return loaded ? TOutcome::Success() : TOutcome::FileFailure(false, std::move(loaded.error));
+    return FileOutcome<Table>(TTableOps<Table>::Load(path, table.records, table.versions, repairs),
+                              false);
 }
 
 template <typename Table>
 TOutcome SaveTableFile(const std::string& path, TVersionedTable<Table>& table) {
-    TFileResult saved = TTableOps<Table>::Save(path, table.records, table.versions);
-    return saved ? TOutcome::Success() : TOutcome::FileFailure(true, std::move(saved.error));
+    return FileOutcome<Table>(TTableOps<Table>::Save(path, table.records, table.versions), true);
 }
 
+template TOutcome FileOutcome<TEMATConfigs>(const TFileResult&, bool);
+template TOutcome FileOutcome<TMaterialConfigs>(const TFileResult&, bool);
 template TOutcome LoadTableFile(const std::string&, TVersionedTable<TEMATConfigs>&, TValueRepairs*);
 template TOutcome LoadTableFile(const std::string&, TVersionedTable<TMaterialConfigs>&,
                                 TValueRepairs*);

@@ -9,6 +9,11 @@
 // Loading and saving one table with its configs versions, as every command
 // that reads or writes a config file does.
 
+// What a load (`saving` false) or a save that ended as `result` tells its
+// caller: success; for a file refused at its header the table's load error
+// box; else the box naming the file, the line and the reason.
+template <typename Table> TOutcome FileOutcome(const TFileResult& result, bool saving);
+
 // Loads `path` into `table` (all or nothing). A file refused at its header
 // fails with the load error box; a file that cannot be read or a line that
 // does not convert fails naming the file, the line and the reason.
