@@ -6,11 +6,12 @@
 #include "model/MaterialConfigUnit.h"
 #include "model/ProbeConfigUnit.h"
 
-// A record's block of a config file. The writer lays the padded name out in
-// the record's NameBytes, as the device encoder does; values go out × 1000,
-// rounded ties to even. The reader takes the name codes upper-cased, sets
-// Changed and repairs out-of-range values with CheckParameters; it stops the
-// load with ConfigFileError where a line must hold a number and does not.
+// A record's block of a config file: its title line, the name's codes, and
+// a line for each field of the record's field table (files/RecordFields.h),
+// in the table's order, keyed and scaled as its row says. The writer lays
+// the padded name out in the record's NameBytes, as the device encoder does. The reader takes the
+// name codes upper-cased, sets Changed and repairs out-of-range values with CheckParameters; it
+// stops the load with ConfigFileError where a line must hold a number and does not.
 
 void WriteToText(TEMATConfig& record, TextFileWriter& out);
 void WriteToText(TMaterialConfig& record, TextFileWriter& out);

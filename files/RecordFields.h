@@ -1,11 +1,13 @@
 #pragma once
 
+#include "files/ConfigLineValues.h"
 #include "model/MaterialConfigUnit.h"
 #include "model/ProbeConfigUnit.h"
 #include "model/StringsConst.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,13 +16,29 @@
 // and how the window's parameter editor shows and takes them. A new field is
 // a new row here; nothing else lists the fields.
 template <typename Record> struct TField {
-    std::string_view key;     // JSON member and CSV column
-    std::string_view fileKey; // the key of its line in a config file
-    TMessageNumber title;     // its column title and the caption of its editor row
-    bool whole;               // an integer, not a decimal
-    bool derived;             // computed from another field: not compared, not imported
-    double low, high;         // its range, both ends included
+    std::string_view key; // JSON member and CSV column
+
+    // Its line in a config file: `fileKey`, a colon and the value ×
+    // `fileScale` rounded ties to even. Read back, a number outside
+    // `fileRange` stops the load, and a line that does not convert reads as
+    // `fileUnreadable`, which lies outside the field's range, so that the
+    // record's repair puts the default in its place.
+    std::string_view fileKey;
+    std::int32_t fileScale;
+    NumberRange fileRange;
+    std::int32_t fileUnreadable;
+
+    TMessageNumber title; // its column title and the caption of its editor row
+    bool whole;           // an integer, not a decimal
+    // Computed from another field: not compared, not imported, and its file
+    // value never kept (the repair derives it again).
+    bool derived;
+    double low, high;    // its range, both ends included
+    double defaultValue; // what the record's repair puts in place of a value outside it
     double (*get)(const Record&);
+    // Stores `value` as it is, unjudged, as a file's line gives it: the
+    // record's repair (CheckParameters) judges the whole record afterwards.
+    void (*set)(Record&, double value);
     std::string (*display)(const Record&); // the window's display form
 
     // Reads `text` with the record's own number format and rules: true when
