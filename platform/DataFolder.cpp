@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -92,29 +89,6 @@ Problem MakeOwnFolder(const fs::path& folder) {
         return Problem(TReason::Named, {folder.string()}).Add(TReason::IsNotAFolder);
     }
     return {};
-}
-
-NewFile CreateNewFile(const fs::path& path) {
-#ifdef _WIN32
-    const int fd =
-        ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-    // O_EXCL also refuses a symbolic link in the name's place, dangling or not.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-#endif
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EEXIST) {
-            return {NewFileResult::Exists, {}};
-        }
-        return {NewFileResult::Failed, Problem::OfErrno(TReason::CannotBeCreated, error)};
-    }
-#ifdef _WIN32
-    ::_close(fd);
-#else
-    ::close(fd);
-#endif
-    return {NewFileResult::Created, {}};
 }
 
 } // namespace platform

@@ -23,16 +23,4 @@ FolderLookup BackupsFolder();
 // `folder` is a folder afterwards, else why not.
 Problem MakeOwnFolder(const std::filesystem::path& folder);
 
-enum class NewFileResult { Created, Exists, Failed };
-struct NewFile {
-    NewFileResult result = NewFileResult::Failed;
-    Problem problem; // why, when Failed
-};
-
-// Creates `path` as a new, empty file for its owner alone. A name that is
-// taken, by anything and even by another program at the same moment, is
-// never opened: the result is Exists. So a name can be claimed before a file
-// is written under it.
-NewFile CreateNewFile(const std::filesystem::path& path);
-
 } // namespace platform

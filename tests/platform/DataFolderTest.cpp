@@ -93,26 +93,4 @@ TEST(DataFolderTest, MissingFoldersAreMadeForTheOwnerAloneAndOthersLeftAsTheyAre
               plain.string() + ": это не папка");
 }
 
-TEST(DataFolderTest, ANewFileNeverTakesANameThatIsTaken) {
-    testsupport::TemporaryFolder folder;
-    const fs::path name = folder.path() / "backup.ecf";
-    EXPECT_EQ(platform::CreateNewFile(name).result, platform::NewFileResult::Created);
-    EXPECT_EQ(fs::status(name).permissions(), fs::perms(0600));
-    EXPECT_EQ(fs::file_size(name), 0u);
-    EXPECT_EQ(platform::CreateNewFile(name).result, platform::NewFileResult::Exists);
-
-    // A link in the name's place is not followed, even one leading nowhere.
-    const fs::path link = folder.path() / "link.ecf";
-    fs::create_symlink(folder.path() / "target.ecf", link);
-    EXPECT_EQ(platform::CreateNewFile(link).result, platform::NewFileResult::Exists);
-    EXPECT_FALSE(fs::exists(folder.path() / "target.ecf"));
-
-    const platform::NewFile failed = platform::CreateNewFile(folder.path() / "missing" / "b.ecf");
-    EXPECT_EQ(failed.result, platform::NewFileResult::Failed);
-    EXPECT_EQ(failed.problem.Text(TLanguage::English),
-              "cannot be created: No such file or directory");
-    EXPECT_EQ(failed.problem.Text(TLanguage::Russian),
-              "не удаётся создать: нет такого файла или папки");
-}
-
 } // namespace

@@ -60,16 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SafeNewFileTest, TakesTheFirstFreeNameAndSaysWhenNoneIsLeft) {
     testsupport::TemporaryFolder folder;
-    for (const char* taken : {"new.ecf", "new-2.ecf"}) {
-        std::ofstream(folder.path() / taken) << taken;
-    }
-    // A folder in the place of a name is passed over as a file is.
+    std::ofstream(folder.path() / "new.ecf") << "taken";
+    // A link in a name's place is not followed, even one leading nowhere,
+    // and a folder is passed over as a file is.
+    fs::create_symlink(folder.path() / "target.ecf", folder.path() / "new-2.ecf");
     fs::create_directory(folder.path() / "new-3.ecf");
     const platform::NewFileWrite written =
         platform::WriteNewFileSafely(folder.path().string(), "bytes", numbered);
     ASSERT_TRUE(written.ok) << written.problem.Text(TLanguage::English);
     EXPECT_EQ(written.path, (folder.path() / "new-4.ecf").string());
     EXPECT_EQ(testsupport::ReadFile(written.path), "bytes");
+    EXPECT_EQ(fs::status(written.path).permissions(), fs::perms(0600)) << "its owner's alone";
+    EXPECT_FALSE(fs::exists(folder.path() / "target.ecf"));
+    EXPECT_EQ(testsupport::ReadFile(folder.path() / "new.ecf"), "taken");
 
     const platform::NewFileWrite none =
         platform::WriteNewFileSafely(folder.path().string(), "bytes", [](unsigned n) {
