@@ -4,6 +4,7 @@
 #include "app/NativeDeviceChanges.h"
 #include "app/QELMainForm.h"
 #include "app/QtSetup.h"
+#include "app/QuitOnSignals.h"
 #include "platform/NumberFormat.h"
 
 #include <QApplication>
@@ -26,18 +27,12 @@ bool displayAvailable() {
 #endif
 }
 
-} // namespace
-
-int RunEmatManager(int argc, char** argv, const std::function<void(QWidget&)>& shown) {
-    if (!displayAvailable()) {
-        std::fputs("emat-manager: no display to show the window on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set).\n"
-                   "Run it on a desktop, or under a virtual display:\n"
-                   "  xvfb-run -s '-screen 0 1024x768x24' emat-manager\n",
-                   stderr);
-        return 1;
-    }
+// The window from Qt's start to its end; `signalled` is the signal that
+// ended it, if one did.
+int runWindow(int argc, char** argv, const std::function<void(QWidget&)>& shown, int& signalled) {
     QApplication application(argc, argv);
+    // Before anything that a signal's default end would leave behind.
+    const TQuitOnSignals quitOnSignals;
     const TPrivateQtSettings qtSettings;
     // The window speaks Russian; Qt's own buttons and dialogs should too.
     if (!InstallQtRussianTranslation(application)) {
@@ -77,5 +72,25 @@ int RunEmatManager(int argc, char** argv, const std::function<void(QWidget&)>& s
         form.installEventFilter(&firstPaint);
     }
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    signalled = quitOnSignals.Received();
+    return status;
+}
+
+} // namespace
+
+int RunEmatManager(int argc, char** argv, const std::function<void(QWidget&)>& shown) {
+    if (!displayAvailable()) {
+        std::fputs("emat-manager: no display to show the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set).\n"
+                   "Run it on a desktop, or under a virtual display:\n"
+                   "  xvfb-run -s '-screen 0 1024x768x24' emat-manager\n",
+                   stderr);
+        return 1;
+    }
+    int signalled = 0;
+    const int status = runWindow(argc, argv, shown, signalled);
+    // Everything is taken down: the signal may end the process now.
+    EndAsSignalled(signalled);
+    return status;
 }

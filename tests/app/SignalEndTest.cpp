@@ -1,0 +1,102 @@
+// emat-manager ended by a signal takes itself down as at a normal end: the
+// private folder of Qt's settings goes, and the process still ends by the
+// signal it was sent.
+#include "tests/support/FolderEntries.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto bound = 20s;
+
+// The window started with its temporary files in `temporary` and Qt's
+// runtime folder in `runtime`, so that `temporary` holds the settings only.
+pid_t startWindow(const std::filesystem::path& temporary, const std::filesystem::path& runtime) {
+    std::vector<std::string> variables = {"TMPDIR=" + temporary.string(),
+                                          "XDG_RUNTIME_DIR=" + runtime.string(),
+                                          "QT_QPA_PLATFORM=offscreen"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view text = *variable;
+        if (!text.starts_with("TMPDIR=") && !text.starts_with("XDG_RUNTIME_DIR=") &&
+            !text.starts_with("QT_QPA_PLATFORM=")) {
+            variables.emplace_back(text);
+        }
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    std::string program = EMAT_MANAGER;
+    char* arguments[] = {program.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) !=
+        0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return 0;
+    }
+    return child;
+}
+
+// The child's status once it has ended within the bound; killed and -1 if not.
+int endedStatus(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+}
+
+class SignalEndTest : public testing::TestWithParam<int> {};
+
+TEST_P(SignalEndTest, LeavesNoTemporaryFolderAndEndsByTheSignal) {
+    const int signal = GetParam();
+    const testsupport::TemporaryFolder temporary, runtime;
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    const pid_t child = startWindow(temporary.path(), runtime.path());
+    ASSERT_NE(child, 0);
+    // Qt's settings folder appears once the signals are handled.
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (testsupport::EntryNames(temporary.path()).empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    const bool started = !testsupport::EntryNames(temporary.path()).empty();
+    ASSERT_EQ(::kill(child, signal), 0);
+    const int status = endedStatus(child);
+    ASSERT_TRUE(started) << "no settings folder within the bound";
+    ASSERT_NE(status, -1) << "the window did not end within the bound";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_EQ(testsupport::EntryNames(temporary.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalEndTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& signal) {
+                             return std::string(sigabbrev_np(signal.param));
+                         });
+
+} // namespace
+
+#endif
