@@ -4,6 +4,7 @@
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
 #include "session/TableOps.h"
+#include "session/ValueRefusal.h"
 
 #include <algorithm>
 
@@ -45,11 +46,13 @@ template <typename Table> TOutcome TSession::Load(const std::string& path, TValu
     }
     history<Table>().Clear();
     if (loaded.Refused()) {
+        sourceFile<Table>().clear();
         setHoldsData<Table>(false);
         changedAll<Table>();
         return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
     }
     connection_.SetConfigsVersions(versions);
+    sourceFile<Table>() = path;
     setHoldsData<Table>(true);
     setUnsaved<Table>(false);
     changedAll<Table>();
@@ -62,6 +65,7 @@ template <typename Table> TOutcome TSession::Save(const std::string& path) {
         return TOutcome::FileFailure(true, std::move(saved.error));
     }
     setUnsaved<Table>(false);
+    sourceFile<Table>() = path;
     return TOutcome::Success();
 }
 
@@ -71,6 +75,7 @@ template <typename Table> TOutcome TSession::Receive() {
     // the gauge's data now.
     const bool received = Ops::Receive(connection_, records<Table>());
     if (received) {
+        sourceFile<Table>().clear();
         setHoldsData<Table>(true);
         setUnsaved<Table>(false);
     }
@@ -119,14 +124,7 @@ TOutcome TSession::SetValue(std::uint16_t number, std::size_t field, std::string
     record.Changed = true;
     setUnsaved<Table>(true);
     changed<Table>(number, number);
-    if (accepted) {
-        return TOutcome::Success();
-    }
-    TOutcome refused = TOutcome::Failure(ParameterInputErrorCaption, f.inputError);
-    const char separator = record.FormatSettings.DecimalSeparator;
-    refused.range = {FormatFixed(f.low, f.rangeDecimals, separator),
-                     FormatFixed(f.high, f.rangeDecimals, separator)};
-    return refused;
+    return accepted ? TOutcome::Success() : ValueRefusal(f, record);
 }
 
 template <typename Table>
