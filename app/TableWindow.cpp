@@ -117,6 +117,8 @@ TTableWindow::TTableWindow(TSession& session, TableKind kind, std::function<bool
     view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     view_->verticalHeader()->hide();
+    // Rows as tight as a spreadsheet's: the whole table at a glance.
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setStretchLastSection(false);
     view_->horizontalHeader()->setSectionResizeMode(TTableViewModel::NameColumn,
                                                     QHeaderView::Stretch);

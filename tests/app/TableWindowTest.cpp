@@ -297,6 +297,21 @@ TEST_F(TableWindowTest, ACompareWithAFileTintsTheTwoRecordsThatDiffer) {
     EXPECT_EQ(view.rowCount(), 1) << "a file that cannot be read leaves the compare as it was";
 }
 
+TEST_F(TableWindowTest, AfterACompareWithTheGaugeItsDifferingValuesAreTintedAndFiltered) {
+    TTableWindow& t = open();
+    const std::uint16_t held = material(3).Velocity;
+    ASSERT_TRUE(session().SetValue<TMaterialConfigs>(3, VelocityField, "1500"));
+    trigger(form->MaterialPage.CompareAction);
+    MessageBox::takeShown();
+    QAbstractItemModel& view = *t.View()->model();
+    EXPECT_TRUE(view.index(2, velocityColumn).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(view.index(2, velocityColumn).data(Qt::ToolTipRole).toString(),
+              "В приборе: " + QString::number(held));
+    t.OnlyDifferingAction->setChecked(true);
+    ASSERT_EQ(view.rowCount(), 1);
+    EXPECT_EQ(view.index(0, velocityColumn).data().toString(), "1500");
+}
+
 TEST_F(TableWindowTest, ThePdfReportHoldsEveryRecordsNameAndValueAndAsksBeforeReplacing) {
     TTableWindow& t = open();
     const fs::path path = file("report.pdf");
