@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
             opening =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
             table->View()->viewport()->removeEventFilter(&painted);
+            // The view listens to the session, which the window's members end
+            // before its children: it goes first.
+            delete table;
             QCoreApplication::quit();
         });
     });
