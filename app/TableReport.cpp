@@ -1,6 +1,7 @@
 #include "app/TableReport.h"
 
 #include "app/ConfigTableModel.h"
+#include "app/FileNames.h"
 #include "app/Fonts.h"
 #include "app/TableViewModel.h"
 #include "app/WindowTexts.h"
@@ -35,7 +36,7 @@ QStringList headerLines(const TTableViewModel& table, const QDateTime& made) {
         return session.SourceFile<std::remove_pointer_t<decltype(t)>>();
     });
     lines << (source.empty() ? Text(ReportNoFileText)
-                             : Text(ReportFileText, {QString::fromLocal8Bit(source)}));
+                             : Text(ReportFileText, {DialogFileName(source)}));
     if (table.HasComparedFile()) {
         lines << Text(CompareFileCaption) + ": " + table.ComparedFile();
     }

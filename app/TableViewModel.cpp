@@ -8,6 +8,7 @@
 #include "session/TableDiff.h"
 #include "session/TableOps.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {

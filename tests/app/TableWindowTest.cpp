@@ -324,6 +324,7 @@ TEST_F(TableWindowTest, ThePdfReportHoldsEveryRecordsNameAndValueAndAsksBeforeRe
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_NE(text.out.find("Менеджер ЭМАП и материалов — Материалы"), std::string::npos);
     EXPECT_NE(text.out.find("Прибор: "), std::string::npos);
+    EXPECT_NE(text.out.find("Файл: нет"), std::string::npos) << "received, from no file";
     for (std::uint16_t n = 1; n <= 60; ++n) {
         const QString name = t.Model().index(n - 1, TTableViewModel::NameColumn).data().toString();
         const std::string value = std::to_string(material(n).Velocity);
@@ -341,6 +342,17 @@ TEST_F(TableWindowTest, ThePdfReportHoldsEveryRecordsNameAndValueAndAsksBeforeRe
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, "Файл уже существует! Перезаписать?");
     EXPECT_EQ(fs::file_size(path), size) << "refused: the file is as it was";
+
+    // Saved, the table names its file; the replace is answered yes.
+    ASSERT_TRUE(session().Save<TMaterialConfigs>(file("saved.mcf").string()));
+    FileDialog::setNextFileName(QString::fromStdString(path.string()));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    t.PdfReportAction->trigger();
+    ASSERT_EQ(MessageBox::takeShown().size(), 1);
+    const testsupport::ProcessResult saved = testsupport::run({"pdftotext", path.string(), "-"});
+    EXPECT_NE(saved.out.find("Файл: " + file("saved.mcf").string()), std::string::npos)
+        << saved.out.substr(0, 400);
+    EXPECT_NE(saved.out.find("9999"), std::string::npos);
 }
 
 } // namespace
