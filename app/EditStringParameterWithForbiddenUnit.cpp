@@ -20,10 +20,12 @@ namespace {
 
 constexpr int noMaskLength = 32767; // QLineEdit's own default
 
+} // namespace
+
 // One character in the given case, position for position: a Windows-1251
 // character by the code page's own case pairs (so "ё" becomes "Ё" and the micro
 // sign stays as it is), any other by Unicode's single-character mapping.
-QString convertedCase(const QString& text, int mode) {
+QString ConvertedCase(const QString& text, int mode) {
     if (mode != 1 && mode != 2) {
         return text;
     }
@@ -45,6 +47,8 @@ QString convertedCase(const QString& text, int mode) {
     }
     return result;
 }
+
+namespace {
 
 // Control characters (codes 0 to 31 and 127): a NUL would end the name
 // early in the files and the gauge, the others would move or split it.
@@ -96,7 +100,7 @@ public:
                 ++i;
             }
         }
-        input = convertedCase(input, mode);
+        input = ConvertedCase(input, mode);
         return Acceptable;
     }
 };
@@ -232,17 +236,34 @@ void TEditStrParFormWithForbidden::SetEditText(const QString& text) {
     ParamAdjStrEdit->setText(entry);
 }
 
-bool TEditStrParFormWithForbidden::FindForbiddenChars(QString& found) const {
-    found.clear();
-    const QString text = EditText();
+QString ForbiddenCharsIn(const QString& text, const QString& forbidden) {
+    QString found;
     for (const char32_t character : text.toUcs4()) {
         const char32_t one[] = {character};
         const QString single = QString::fromUcs4(one, 1);
-        if (ForbiddenChars.contains(single) || isControl(character) ||
-            !IsCp1251Character(character)) {
+        if (forbidden.contains(single) || isControl(character) || !IsCp1251Character(character)) {
             found += single;
         }
     }
+    return found;
+}
+
+QString ForbiddenCharsRefusal(const QString& found, const QString& oneFoundPrefix,
+                              const QString& oneFoundSuffix, const QString& manyFoundPrefix,
+                              const QString& manyFoundSuffix) {
+    const bool one = found.toUcs4().size() == 1;
+    const QString& prefix = one ? oneFoundPrefix : manyFoundPrefix;
+    const QString& suffix = one ? oneFoundSuffix : manyFoundSuffix;
+    QString shown;
+    for (const char32_t character : found.toUcs4()) {
+        shown += visible(character);
+    }
+    const QString quoted = QLatin1Char('"') + shown + QLatin1Char('"');
+    return prefix + QLatin1Char(' ') + quoted + QLatin1Char(' ') + suffix;
+}
+
+bool TEditStrParFormWithForbidden::FindForbiddenChars(QString& found) const {
+    found = ForbiddenCharsIn(EditText(), ForbiddenChars);
     return !found.isEmpty();
 }
 
@@ -252,16 +273,9 @@ void TEditStrParFormWithForbidden::BitBtn1Click() {
         accept();
         return;
     }
-    const bool one = found.toUcs4().size() == 1;
-    const QString& prefix = one ? OneFoundPrefix : ManyFoundPrefix;
-    const QString& suffix = one ? OneFoundSuffix : ManyFoundSuffix;
-    QString shown;
-    for (const char32_t character : found.toUcs4()) {
-        shown += visible(character);
-    }
-    const QString quoted = QLatin1Char('"') + shown + QLatin1Char('"');
     MessageBox::Error(this, MessageCaption,
-                      prefix + QLatin1Char(' ') + quoted + QLatin1Char(' ') + suffix);
+                      ForbiddenCharsRefusal(found, OneFoundPrefix, OneFoundSuffix, ManyFoundPrefix,
+                                            ManyFoundSuffix));
 }
 
 void TEditStrParFormWithForbidden::showEvent(QShowEvent* event) {

@@ -9,6 +9,18 @@ class QLineEdit;
 class QPushButton;
 class TCaseValidator;
 
+// The dialog's rules, for a text entered elsewhere too:
+// `text` in upper case (mode 1), lower case (2) or as it is (any other).
+QString ConvertedCase(const QString& text, int mode);
+// Every character of `text`, in order, that `forbidden` holds, a control
+// character or one that Windows-1251 cannot hold.
+QString ForbiddenCharsIn(const QString& text, const QString& forbidden);
+// The refusal's text for the characters `found`: the prefix, the characters
+// quoted (a control character by its picture) and the suffix, of one or of many.
+QString ForbiddenCharsRefusal(const QString& found, const QString& oneFoundPrefix,
+                              const QString& oneFoundSuffix, const QString& manyFoundPrefix,
+                              const QString& manyFoundSuffix);
+
 // A small modal dialog that asks for a short text of a fixed number of
 // positions, converts its case as it is typed, and refuses texts that hold a
 // forbidden character, naming the characters found. Characters that

@@ -18,6 +18,15 @@ inline std::string SessionFileName(const QString& path) {
 #endif
 }
 
+// A file name of the layers below, as the window shows it.
+inline QString DialogFileName(const std::string& sessionName) {
+#ifdef Q_OS_WIN
+    return QString::fromStdString(sessionName);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(sessionName));
+#endif
+}
+
 // A folder the layers below name, as the dialogs take it: the inverse of
 // SessionFileName. Not through std::filesystem's own conversion, which
 // throws on a name whose bytes are not UTF-8 (a home named in Windows-1251).

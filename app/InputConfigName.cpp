@@ -3,6 +3,7 @@
 #include "app/Cp1251QString.h"
 #include "app/EditStringParameterWithForbiddenUnit.h"
 #include "app/MessageBox.h"
+#include "app/WindowTexts.h"
 #include "model/AnsiCase.h"
 #include "model/ConfigsUtilsUnit.h"
 #include "model/StringsConst.h"
@@ -119,4 +120,35 @@ std::string InputConfigName(TEditStrParFormWithForbidden& dialog, const std::str
                                "\" does not fit Windows-1251");
     }
     return ReplaceYo(*bytes);
+}
+
+TConfigNameEntry ConfigNameFromText(const QString& text, int size) {
+    QString name = ConvertedCase(text, 1);
+    while (name.endsWith(QLatin1Char(' '))) {
+        name.chop(1);
+    }
+    const int places = size - 1;
+    if (const QString found = ForbiddenCharsIn(name, ConfigNameForbiddenChars());
+        !found.isEmpty()) {
+        return {std::nullopt, message(ForbiddenCharsCaption),
+                ForbiddenCharsRefusal(found, message(ForbiddenCharPrefix),
+                                      message(ForbiddenCharSuffix), message(ForbiddenCharsPrefix),
+                                      message(ForbiddenCharsSuffix))};
+    }
+    if (name.trimmed().isEmpty()) {
+        return {std::nullopt, message(InputErrorCaption), message(BlankConfigNameError)};
+    }
+    if (name.toUcs4().size() > static_cast<qsizetype>(places)) {
+        return {std::nullopt, message(InputErrorCaption),
+                Text(NameTooLongText, {QString::number(places)})};
+    }
+    const std::optional<std::string> bytes = QStringToCp1251(name);
+    if (!bytes) {
+        throw std::logic_error(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
+                               ": a name of allowed characters \"" + name.toStdString() +
+                               "\" does not fit Windows-1251");
+    }
+    std::string padded = ReplaceYo(*bytes);
+    padded.resize(static_cast<std::size_t>(places), ' ');
+    return {std::move(padded), {}, {}};
 }

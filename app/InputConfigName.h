@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class TEditStrParFormWithForbidden;
@@ -24,3 +25,14 @@ std::string InputConfigName(TEditStrParFormWithForbidden& dialog, const std::str
 // under the pointer, and the whole frame lies within `screenArea`.
 QPoint ConfigNameDialogPosition(const TEditStrParFormWithForbidden& dialog, const QPoint& pointer,
                                 const QRect& screenArea);
+
+// A name entered elsewhere than the dialog (a cell of the table view, a
+// paste), by the dialog's rules: upper case, blanks after it not counted, at
+// most size - 1 characters, none forbidden, not only blanks. The name as
+// InputConfigName returns it, or the refusal's caption and text.
+struct TConfigNameEntry {
+    std::optional<std::string> nameCp1251;
+    QString caption;
+    QString text;
+};
+TConfigNameEntry ConfigNameFromText(const QString& text, int size);

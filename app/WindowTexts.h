@@ -6,6 +6,7 @@
 #include "session/TableKind.h"
 
 #include <QString>
+#include <QStringList>
 
 // The window shows the Russian column of the message table.
 inline QString Text(TMessageNumber number) {
@@ -16,6 +17,15 @@ inline QString Text(TMessageNumber number) {
 inline QString Text(TAddedText text) {
     const std::string_view russian = AddedText(text, TLanguage::Russian);
     return QString::fromUtf8(russian.data(), static_cast<qsizetype>(russian.size()));
+}
+
+// An added text with its markers "%1", "%2" ... filled by `values`.
+inline QString Text(TAddedText text, const QStringList& values) {
+    QString filled = Text(text);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        filled.replace(QStringLiteral("%") + QString::number(i + 1), values[i]);
+    }
+    return filled;
 }
 
 // A failure's box caption and text, from whichever table holds them.
@@ -32,4 +42,12 @@ inline QString FileFilter(TableKind kind) {
 }
 inline QString FileSuffix(TableKind kind) {
     return kind == TableKind::EMAT ? "ecf" : "mcf";
+}
+
+// The titles of the number and mark columns, as the grids and the table view show them.
+inline QString NumberColumnTitle() {
+    return QStringLiteral("№");
+}
+inline QString MarkColumnTitle() {
+    return QStringLiteral("!");
 }

@@ -2,6 +2,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Json.h"
 #include "files/RecordFields.h"
+#include "session/TableDiff.h"
 #include "session/TableOps.h"
 
 namespace {
@@ -20,13 +21,15 @@ int diffTables(TCommand& command, const TVersionedTable<Table>& a,
     for (std::size_t n = 1; n <= a.records.size(); ++n) {
         const Record& left = a.records[n - 1];
         const Record& right = b.records[n - 1];
-        if (left.Name != right.Name) {
+        if (FieldDiffers(left, right, TCellEdit::NameField)) {
             out << "record " << n << " name: " << TerminalSafe(JsonString(command.utf8(left.Name)))
                 << " | " << TerminalSafe(JsonString(command.utf8(right.Name))) << "\n";
             ++differences;
         }
-        for (const auto& field : FieldsOf<Record>()) {
-            if (!field.derived && field.get(left) != field.get(right)) {
+        const auto& fields = FieldsOf<Record>();
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const auto& field = fields[f];
+            if (FieldDiffers(left, right, f)) {
                 out << "record " << n << " " << field.key << ": "
                     << ValueText(field, field.get(left)) << " | "
                     << ValueText(field, field.get(right)) << "\n";

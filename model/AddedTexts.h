@@ -31,6 +31,28 @@ enum TAddedText : std::size_t {
     BackupsPlaceName,      // the backups folder in the Open dialog's side bar
     UndoName,              // the command that takes the last edit back
     RedoName,              // the command that does it again
+    TableViewName,         // the command and window of a table's every value
+    OnlyDifferingName,     // the table view's filter of the records that differ
+    CompareWithFileName,   // the table view's command that compares with a file
+    CompareFileCaption,    // caption of its boxes
+    CompareFileNoneDiffer, // the box when the table equals the file's
+    FileValueText,         // %1 a value or name as the compared file holds it
+    PdfReportName,         // the table view's command that writes a PDF report
+    PdfFilter,             // the report's file dialog filter
+    ReportCreatedText,     // %1 the date and time the report was made
+    ReportGaugeText,       // %1 the gauge's name, %2 its configs versions
+    ReportNoGaugeText,     // the report's line when no gauge is connected
+    ReportFileText,        // %1 the file the table came from
+    ReportNoFileText,      // the report's line when the table came from no file
+    ReportGaugeNote,       // the report's note on the gauge's differing values
+    PasteCaption,          // caption of a refused paste's box
+    PasteCellRefused,      // %1 row, %2 column, %3 the reason: the cell a paste refused
+    PasteRaggedRow,        // %1 the pasted line, %2 its cells, %3 the first line's
+    PasteTooLarge,         // %1 the rows, %2 the columns the pasted block needs
+    PasteReadOnlyText,     // the number and mark columns take no value
+    NameTooLongText,       // %1 the places a name has
+    CopyName,              // the table view's copy command
+    PasteName,             // its paste command
     AddedTextCount
 };
 

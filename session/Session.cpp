@@ -5,6 +5,7 @@
 #include "model/DisplayForms.h"
 #include "session/TableFiles.h"
 #include "session/TableOps.h"
+#include "session/ValueRefusal.h"
 
 #include <algorithm>
 
@@ -47,11 +48,13 @@ template <typename Table> TOutcome TSession::Load(const std::string& path, TValu
     }
     history<Table>().Clear();
     if (loaded.Refused()) {
+        sourceFile<Table>().clear();
         setHoldsData<Table>(false);
         changedAll<Table>();
         return outcome;
     }
     connection_.SetConfigsVersions(versions);
+    sourceFile<Table>() = path;
     setHoldsData<Table>(true);
     setUnsaved<Table>(false);
     changedAll<Table>();
@@ -65,6 +68,7 @@ template <typename Table> TOutcome TSession::Save(const std::string& path) {
     }
     setUnsaved<Table>(false);
     history<Table>().Saved();
+    sourceFile<Table>() = path;
     return TOutcome::Success();
 }
 
@@ -74,6 +78,7 @@ template <typename Table> TOutcome TSession::Receive() {
     // the gauge's data now.
     const bool received = Ops::Receive(connection_, records<Table>());
     if (received) {
+        sourceFile<Table>().clear();
         setHoldsData<Table>(true);
         setUnsaved<Table>(false);
     }
@@ -122,14 +127,7 @@ TOutcome TSession::SetValue(std::uint16_t number, std::size_t field, std::string
     record.Changed = true;
     setUnsaved<Table>(true);
     changed<Table>(number, number);
-    if (accepted) {
-        return TOutcome::Success();
-    }
-    TOutcome refused = TOutcome::Failure(ParameterInputErrorCaption, f.inputError);
-    const char separator = record.FormatSettings.DecimalSeparator;
-    refused.range = {FormatFixed(f.low, f.rangeDecimals, separator),
-                     FormatFixed(f.high, f.rangeDecimals, separator)};
-    return refused;
+    return accepted ? TOutcome::Success() : ValueRefusal(f, record);
 }
 
 template <typename Table>

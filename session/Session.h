@@ -4,6 +4,7 @@
 #include "files/ValueRepair.h"
 #include "model/ConfigTables.h"
 #include "session/Backups.h"
+#include "session/CellEdit.h"
 #include "session/EditHistory.h"
 #include "session/Outcome.h"
 #include "session/SessionListener.h"
@@ -72,6 +73,15 @@ public:
     template <typename Table> void Rename(std::uint16_t number, const std::string& nameCp1251);
     template <typename Table> void SetMark(std::uint16_t number, bool marked);
     template <typename Table> void SetAllMarks(bool marked);
+    // Many cells at once, all or none, as one step of the history: every
+    // value is judged first as SetValue judges it, against the record as it
+    // was; the first refused one fails with SetValue's box, `refused` (when
+    // given) is set to its index in `edits`, and nothing changes. A cell that
+    // already holds its value (a name the same, a value reading the same)
+    // changes nothing; every record a cell changes is marked. Throws
+    // std::out_of_range for a record or field past its table.
+    template <typename Table>
+    TOutcome SetValues(const std::vector<TCellEdit>& edits, std::size_t* refused = nullptr);
 
     // Takes the table's last edit, rename or mark switch back, one operator
     // action at a time and the marks with it, or does the one taken back
@@ -90,6 +100,12 @@ public:
         return unsaved_[static_cast<int>(TTableKindOf<Table>)];
     }
     bool HasUnsavedWork() const { return unsaved_[0] || unsaved_[1]; }
+
+    // The file the table was loaded from or saved to last; empty after a
+    // receive, a refused load, or before either.
+    template <typename Table> const std::string& SourceFile() const {
+        return sourceFiles_[static_cast<int>(TTableKindOf<Table>)];
+    }
 
     TUsbConnection& Connection() { return connection_; }
     const TUSBDeviceState& DeviceState() const { return connection_.USBDeviceState(); }
@@ -186,6 +202,9 @@ private:
     template <typename Table> void setHoldsData(bool holds) {
         holdsData_[static_cast<int>(TTableKindOf<Table>)] = holds;
     }
+    template <typename Table> std::string& sourceFile() {
+        return sourceFiles_[static_cast<int>(TTableKindOf<Table>)];
+    }
     template <typename Table> Table& records() {
         return const_cast<Table&>(std::as_const(*this).Records<Table>());
     }
@@ -217,6 +236,7 @@ private:
     std::vector<TSessionListener*> listeners_;
     bool holdsData_[2] = {false, false};
     bool unsaved_[2] = {false, false};
+    std::string sourceFiles_[2];
     // The gauge's table as read last, each record's bytes as they came.
     struct TGaugeRead {
         TableKind kind;
