@@ -4,6 +4,7 @@
 #include "app/EditStringParameterWithForbiddenUnit.h"
 #include "app/MessageBox.h"
 #include "model/AnsiCase.h"
+#include "model/ConfigNameRules.h"
 #include "model/ConfigsUtilsUnit.h"
 #include "model/StringsConst.h"
 
@@ -67,7 +68,8 @@ private:
 } // namespace
 
 QString ConfigNameForbiddenChars() {
-    return QStringLiteral("~!@#$%^&*()\"№;%:?*[]{}<>\\'/.,|=");
+    const std::string_view chars = ConfigNameForbiddenCharsUtf8();
+    return QString::fromUtf8(chars.data(), static_cast<qsizetype>(chars.size()));
 }
 
 QPoint ConfigNameDialogPosition(const TEditStrParFormWithForbidden& dialog, const QPoint& pointer,

@@ -37,7 +37,8 @@ const std::vector<CommandSpec>& commands() {
          "diff A B [--kind emat|materials] | diff FILE --gauge [--kind emat|materials]",
          "Prints the fields that differ between two files of one kind, record by record;\n"
          "exits 1 when they differ, 0 when not. With --gauge, FILE is compared with the\n"
-         "table the gauge holds now, read once, as a receive would save it.\n",
+         "table the gauge holds now, read once, each record as the gauge would hold it\n"
+         "were it sent: it differs exactly when send --only-different would send it.\n",
          {{"--gauge"}, {"--kind"}},
          {1, 2},
          RunDiff},
@@ -55,6 +56,10 @@ const std::vector<CommandSpec>& commands() {
          "the CSV get the defaults; velocity_inch is derived from velocity and not read.\n"
          "Values out of range, names that Windows-1251 cannot hold and control characters\n"
          "(a tab, a line break, NUL) in any field are refused, naming the line and field.\n"
+         "Names follow the rename dialog's rules: upper case, forbidden characters and\n"
+         "blank names refused; \\xHH is that byte, as export writes each byte the dialog\n"
+         "refuses. A value between two of the gauge's steps is taken as the gauge will\n"
+         "hold it, and a note says so.\n"
          "FILE may not be CSV itself; a FILE that holds CSV is replaced only with --force.\n",
          {{"--force"}, {"-o", "--kind", "--versions"}},
          {1, 1},

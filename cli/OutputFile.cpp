@@ -53,6 +53,18 @@ std::string aConfigFile(TableKind kind) {
 
 void CheckOutput(TCommand& command, const OutputPlan& plan) {
     const std::string shown = TerminalSafe(plan.path);
+    // Known before anything is read, a gauge above all: its table would be
+    // read only to find that it cannot be kept.
+    std::error_code status;
+    if (fs::is_directory(plan.path, status)) {
+        throw CommandFailure{ExitUsage, shown + ": is a folder, not a file"};
+    }
+    const fs::path parent = fs::path(plan.path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, status)) {
+        throw CommandFailure{
+            ExitUsage, shown + ": the folder " + TerminalSafe(parent.string()) +
+                           (fs::exists(parent, status) ? " is not a folder" : " does not exist")};
+    }
     for (const std::string& input : plan.inputs) {
         std::error_code error;
         if (fs::equivalent(input, plan.path, error) && !error) {
