@@ -98,9 +98,13 @@ TCsvName CsvFieldName(std::string_view field, std::size_t places) {
     if (typedOnlySpaces) {
         return {{}, std::string(Message(BlankConfigNameError, TLanguage::English))};
     }
-    if (name.size() > places) {
+    // The gauge holds places - 1 of them before the "/" that ends a name;
+    // the last place is a blank, as a receive gives it.
+    const std::size_t held = places - 1;
+    if (name.size() > places || (name.size() == places && name.back() != ' ')) {
         return {{},
-                JsonString(field) + " is longer than " + std::to_string(places) + " characters"};
+                JsonString(field) + " is longer than " + std::to_string(held) +
+                    " characters, what the gauge holds"};
     }
     return {AnsiUpperCase(name), {}};
 }

@@ -24,5 +24,5 @@ struct TCsvName {
 // The name a CSV field gives: characters as written by the name dialog's
 // rules (upper-cased, forbidden characters refused, not only spaces),
 // \xHH as that byte (any but "/", which ends a name on the gauge), and no
-// more than `places` bytes.
+// more than the gauge holds: `places` bytes, the last of them a blank.
 TCsvName CsvFieldName(std::string_view field, std::size_t places);

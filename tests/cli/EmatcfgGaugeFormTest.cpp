@@ -19,6 +19,7 @@ TEST_F(EmatcfgTest, ImportTakesNamesByTheNameDialogsRules) {
     };
     for (const Case& c : {
              Case{"abв", nullptr, "ABВ"},
+             Case{"\"ABCDEFG \"", nullptr, "ABCDEFG"},
              Case{R"(a\x01\x2e)", nullptr, R"(A\x01\x2E)"},
              Case{"A.B", "row 2, column name: Found forbidden symbol: \".\"", nullptr},
              Case{"A#B!", "row 2, column name: Found forbidden symbols: \"#!\"", nullptr},

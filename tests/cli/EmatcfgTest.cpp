@@ -262,7 +262,8 @@ TEST_F(EmatcfgTest, ImportRefusesWhatTheFileCannotHold) {
          {Case{"3,AB,0.8,0.32,40", "row 2, column delay: \"0.8\" is not a number in 0.44..0.74"},
           Case{"3,AB,0.5,0.32,x", "row 2, column start_gain"},
           Case{"3,ωmega,0.5,0.32,40", "row 2, column name: character \"ω\""},
-          Case{"3,ABCDEFGHI,0.5,0.32,40", "longer than 8 characters"},
+          Case{"3,ABCDEFGHI,0.5,0.32,40", "longer than 7 characters, what the gauge holds"},
+          Case{"3,ABCDEFGH,0.5,0.32,40", "longer than 7 characters, what the gauge holds"},
           Case{"21,AB,0.5,0.32,40", "row 2, column number"},
           Case{"3,AB,0.5,0.32", "row 2: 4 fields, the header has 5"}}) {
         writeFile(file("in.csv"),
