@@ -150,7 +150,8 @@ TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
         seen[*number] = true;
         const auto recordNumber = static_cast<std::uint16_t>(*number);
 
-        const TCsvName name = CsvFieldName(row[column["name"]], Record::NamePlaces);
+        const TCsvName name =
+            CsvFieldName(row[column["name"]], Record::NamePlaces, command.context().language);
         if (!name.error.empty()) {
             throw fail(where + ", column name", name.error);
         }

@@ -51,7 +51,7 @@ std::string CsvNameField(std::string_view cp1251) {
     return field;
 }
 
-TCsvName CsvFieldName(std::string_view field, std::size_t places) {
+TCsvName CsvFieldName(std::string_view field, std::size_t places, TLanguage language) {
     std::string name;
     std::string forbidden;
     bool typedOnlySpaces = true;
@@ -90,13 +90,12 @@ TCsvName CsvFieldName(std::string_view field, std::size_t places) {
     if (!forbidden.empty()) {
         const bool one = Utf8CharacterAt(forbidden).length == forbidden.size();
         return {{},
-                std::string(
-                    Message(one ? ForbiddenCharPrefix : ForbiddenCharsPrefix, TLanguage::English)) +
+                std::string(Message(one ? ForbiddenCharPrefix : ForbiddenCharsPrefix, language)) +
                     "\"" + forbidden + "\" in " + JsonString(field) +
                     " (write a byte the name dialog refuses as \\xHH)"};
     }
     if (typedOnlySpaces) {
-        return {{}, std::string(Message(BlankConfigNameError, TLanguage::English))};
+        return {{}, std::string(Message(BlankConfigNameError, language))};
     }
     // The gauge holds places - 1 of them before the "/" that ends a name;
     // the last place is a blank, as a receive gives it.

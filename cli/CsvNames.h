@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StringsConst.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,7 +24,8 @@ struct TCsvName {
 };
 
 // The name a CSV field gives: characters as written by the name dialog's
-// rules (upper-cased, forbidden characters refused, not only spaces),
-// \xHH as that byte (any but "/", which ends a name on the gauge), and no
-// more than the gauge holds: `places` bytes, the last of them a blank.
-TCsvName CsvFieldName(std::string_view field, std::size_t places);
+// rules (upper-cased, forbidden characters refused, not only spaces; the
+// dialog's messages in `language`), \xHH as that byte (any but "/", which
+// ends a name on the gauge), and no more than the gauge holds: `places`
+// bytes, the last of them a blank.
+TCsvName CsvFieldName(std::string_view field, std::size_t places, TLanguage language);
