@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/WindowTexts.h"
 #include "model/AnsiCase.h"
+#include "model/ConfigNameRules.h"
 #include "model/ConfigsUtilsUnit.h"
 #include "model/StringsConst.h"
 
@@ -68,7 +69,8 @@ private:
 } // namespace
 
 QString ConfigNameForbiddenChars() {
-    return QStringLiteral("~!@#$%^&*()\"№;%:?*[]{}<>\\'/.,|=");
+    const std::string_view chars = ConfigNameForbiddenCharsUtf8();
+    return QString::fromUtf8(chars.data(), static_cast<qsizetype>(chars.size()));
 }
 
 QPoint ConfigNameDialogPosition(const TEditStrParFormWithForbidden& dialog, const QPoint& pointer,

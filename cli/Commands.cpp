@@ -1,81 +1,100 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandSupport.h"
+#include "cli/CommandTable.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-struct CommandSpec {
-    const char* name;
-    const char* usage;
-    const char* help;
-    OptionSpec options;
-    // How many positional arguments it takes, at least and at most.
-    std::pair<std::size_t, std::size_t> positionals;
-    std::function<int(TCommand&, const ParsedArguments&)> run;
-};
+// The options several commands share.
+constexpr TOption kindOption{"--kind", "emat|materials", TCompletion::TableKind};
+constexpr TOption flag(std::string_view name) {
+    return {name, {}, TCompletion::Nothing};
+}
+constexpr TOption forceOption = flag("--force");
 
-const std::vector<CommandSpec>& commands() {
-    static const std::vector<CommandSpec> list{
+const std::vector<TCommandEntry>& commands() {
+    static const std::vector<TCommandEntry> list{
         {"show",
-         "show FILE [--json] [--kind emat|materials]",
+         {flag("--json"), kindOption},
+         {{"FILE", {{"--json", false}, {"--kind", false}}}},
+         {1, 1},
+         TCompletion::ConfigFile,
          "Loads FILE as the window's Open does and prints its configs versions and every\n"
          "record: number, name, values and the send mark. --json prints one object.\n",
-         {{"--json"}, {"--kind"}},
-         {1, 1},
          RunShow},
         {"check",
-         "check FILE [--kind emat|materials]",
+         {kindOption},
+         {{"FILE", {{"--kind", false}}}},
+         {1, 1},
+         TCompletion::ConfigFile,
          "Exits 0 when FILE loads with no value repaired; otherwise prints one line per\n"
          "value that was out of range or not a number, with the default used, and exits 1.\n",
-         {{}, {"--kind"}},
-         {1, 1},
          RunCheck},
         {"diff",
-         "diff A B [--kind emat|materials] | diff FILE --gauge [--kind emat|materials]",
+         {flag("--gauge"), kindOption},
+         {{"A B", {{"--kind", false}}}, {"FILE", {{"--gauge", true}, {"--kind", false}}}},
+         {1, 2},
+         TCompletion::ConfigFile,
          "Prints the fields that differ between two files of one kind, record by record;\n"
          "exits 1 when they differ, 0 when not. With --gauge, FILE is compared with the\n"
-         "table the gauge holds now, read once, as a receive would save it.\n",
-         {{"--gauge"}, {"--kind"}},
-         {1, 2},
+         "table the gauge holds now, read once, each record as the gauge would hold it\n"
+         "were it sent: it differs exactly when send --only-different would send it.\n",
          RunDiff},
         {"export",
-         "export FILE --csv [-o OUT] [--kind emat|materials] [--force]",
+         {flag("--csv"), {"-o", "OUT", TCompletion::CsvFile}, kindOption, forceOption},
+         {{"FILE", {{"--csv", true}, {"-o", false}, {"--kind", false}, {"--force", false}}}},
+         {1, 1},
+         TCompletion::ConfigFile,
          "Writes the table of FILE as CSV (RFC 4180, UTF-8 names, a header row) to OUT or\n"
          "to the standard output. OUT may not be FILE itself; an OUT that holds a config\n"
          "file is replaced only with --force.\n",
-         {{"--csv", "--force"}, {"-o", "--kind"}},
-         {1, 1},
          RunExport},
         {"import",
-         "import CSV --kind emat|materials -o FILE [--versions M.m.l] [--force]",
+         {kindOption,
+          {"-o", "FILE", TCompletion::ConfigFile},
+          {"--versions", "M.m.l", TCompletion::Nothing},
+          forceOption},
+         {{"CSV", {{"--kind", true}, {"-o", true}, {"--versions", false}, {"--force", false}}}},
+         {1, 1},
+         TCompletion::CsvFile,
          "Writes a config file from a CSV table as export writes it. Records missing from\n"
          "the CSV get the defaults; velocity_inch is derived from velocity and not read.\n"
          "Values out of range, names that Windows-1251 cannot hold and control characters\n"
          "(a tab, a line break, NUL) in any field are refused, naming the line and field.\n"
+         "Names follow the rename dialog's rules: upper case, forbidden characters and\n"
+         "blank names refused; \\xHH is that byte, as export writes each byte the dialog\n"
+         "refuses. A value between two of the gauge's steps is taken as the gauge will\n"
+         "hold it, and a note says so.\n"
          "FILE may not be CSV itself; a FILE that holds CSV is replaced only with --force.\n",
-         {{"--force"}, {"-o", "--kind", "--versions"}},
-         {1, 1},
          RunImport},
         {"status",
-         "status",
+         {},
+         {{"", {}}},
+         {0, 0},
+         TCompletion::Nothing,
          "Opens the link library as the window does; the first line is the window's\n"
          "status-bar text. Exits 0 with a gauge connected, 3 without.\n",
-         {{}, {}},
-         {0, 0},
          RunStatus},
         {"receive",
-         "receive emat|materials -o FILE [--force]",
+         {{"-o", "FILE", TCompletion::ConfigFile}, forceOption},
+         {{"emat|materials", {{"-o", true}, {"--force", false}}}},
+         {1, 1},
+         TCompletion::TableKind,
          "Receives the whole table from the gauge and saves it with the gauge's configs\n"
          "versions. A FILE that holds CSV is replaced only with --force; a FILE named\n"
          "for the other table (.mcf for emat, .ecf for materials) is warned of.\n",
-         {{"--force"}, {"-o"}},
-         {1, 1},
          RunReceive},
         {"send",
-         "send FILE [--dry-run] [--only-different] [--no-backup] [--kind emat|materials]",
+         {flag("--dry-run"), flag("--only-different"), flag("--no-backup"), kindOption},
+         {{"FILE",
+           {{"--dry-run", false},
+            {"--only-different", false},
+            {"--no-backup", false},
+            {"--kind", false}}}},
+         {1, 1},
+         TCompletion::ConfigFile,
          "Loads FILE and sends its records to the gauge, pausing a second after each.\n"
          "--only-different reads the gauge's table first and sends only the records whose\n"
          "bytes differ; --dry-run lists what would be sent and sends nothing.\n"
@@ -83,19 +102,18 @@ const std::vector<CommandSpec>& commands() {
          "ematcfg backups) and names it on stderr; a backup that cannot be made stops the\n"
          "send with exit code 3 before anything is written. --no-backup sends without one.\n"
          "A backup is restored by sending it: ematcfg send BACKUP.\n",
-         {{"--dry-run", "--only-different", "--no-backup"}, {"--kind"}},
-         {1, 1},
          RunSend},
         {"backups",
-         "backups",
+         {},
+         {{"", {}}},
+         {0, 0},
+         TCompletion::Nothing,
          "Lists the backups that sends made, newest first: time, kind, the number of\n"
          "records that differ from the gauge's table now, and the file. The gauge is read\n"
          "once for each kind listed; without a gauge the counts are left out and a warning\n"
          "says why. The backups are in $XDG_DATA_HOME/emat-manager/backups\n"
          "(~/.local/share/emat-manager/backups; on Windows\n"
          "%LOCALAPPDATA%\\emat-manager\\backups); the newest 200 are kept.\n",
-         {{}, {}},
-         {0, 0},
          RunBackups},
     };
     return list;
@@ -105,8 +123,8 @@ std::string toolHelp() {
     std::string text =
         "ematcfg: the EMAT and material configuration tables from the command line.\n\n"
         "Usage:\n";
-    for (const CommandSpec& entry : commands()) {
-        text += "  ematcfg " + std::string(entry.usage) + "\n";
+    for (const TCommandEntry& entry : commands()) {
+        text += "  ematcfg " + UsageOf(entry) + "\n";
     }
     text += "\nA file's kind comes from its extension (.ecf EMAT, .mcf materials).\n"
             "Exit codes: 0 success, 1 differences or repairs found, 2 bad usage or\n"
@@ -117,6 +135,10 @@ std::string toolHelp() {
 
 } // namespace
 
+const std::vector<TCommandEntry>& CommandTable() {
+    return commands();
+}
+
 int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& context) {
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h" ||
         arguments[0] == "help") {
@@ -124,7 +146,7 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
         return arguments.empty() ? ExitUsage : ExitSuccess;
     }
     const auto entry = std::find_if(commands().begin(), commands().end(),
-                                    [&](const CommandSpec& s) { return arguments[0] == s.name; });
+                                    [&](const TCommandEntry& s) { return arguments[0] == s.name; });
     if (entry == commands().end()) {
         context.err << "ematcfg: no command \"" << TerminalSafe(arguments[0]) << "\"\n\n"
                     << toolHelp();
@@ -132,10 +154,10 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
     }
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        context.out << "Usage: ematcfg " << entry->usage << "\n\n" << entry->help;
+        context.out << "Usage: ematcfg " << UsageOf(*entry) << "\n\n" << entry->help;
         return ExitSuccess;
     }
-    const ParsedArguments parsed = ParseArguments(rest, entry->options);
+    const ParsedArguments parsed = ParseArguments(rest, OptionsOf(*entry));
     std::string usageError = parsed.error;
     const auto [least, most] = entry->positionals;
     if (usageError.empty() &&
@@ -146,7 +168,7 @@ int RunEmatcfg(const std::vector<std::string>& arguments, TCommandContext& conte
     }
     if (!usageError.empty()) {
         context.err << "ematcfg " << entry->name << ": " << TerminalSafe(usageError)
-                    << "\nUsage: ematcfg " << entry->usage << "\n";
+                    << "\nUsage: ematcfg " << UsageOf(*entry) << "\n";
         return ExitUsage;
     }
     TCommand command(context);

@@ -59,10 +59,16 @@ CsvTable ParseCsv(std::string_view text) {
     bool rowHasContent = false;
     std::size_t line = 1;
     std::size_t rowLine = 1;
+    std::size_t fieldCharacters = 0; // UTF-8 characters: bytes that continue none
     auto endField = [&] {
         row.push_back(field);
         field.clear();
+        fieldCharacters = 0;
         fieldWasQuoted = false;
+    };
+    auto add = [&](char c) {
+        field += c;
+        fieldCharacters += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
     };
     auto endRow = [&] {
         endField();
@@ -74,7 +80,8 @@ CsvTable ParseCsv(std::string_view text) {
         rowHasContent = false;
     };
     auto tooLong = [&] {
-        if (field.size() <= CsvFieldLengthLimit) {
+        // Continuation bytes alone count as no character: bounded by bytes too.
+        if (fieldCharacters <= CsvFieldLengthLimit && field.size() <= 4 * CsvFieldLengthLimit) {
             return false;
         }
         table.error = "row " + std::to_string(table.rows.size() + 1) + ": a field longer than " +
@@ -89,9 +96,9 @@ CsvTable ParseCsv(std::string_view text) {
         if (inQuotes) {
             if (c != '"') {
                 line += c == '\n' ? 1 : 0;
-                field += c;
+                add(c);
             } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
+                add('"');
                 ++i;
             } else {
                 inQuotes = false;
@@ -122,7 +129,7 @@ CsvTable ParseCsv(std::string_view text) {
                               ": text after the closing quote of a field";
                 return table;
             }
-            field += c;
+            add(c);
         }
     }
     if (tooLong()) {

@@ -31,6 +31,7 @@ struct CsvTable {
 
 // Reads CSV text with CR LF or LF line ends; a last line break is optional
 // and empty lines are skipped. A stray quote, or a field longer than
-// CsvFieldLengthLimit, is an error naming its row; the error quotes the long
+// CsvFieldLengthLimit characters (UTF-8 ones, or four times as many bytes
+// that are not UTF-8), is an error naming its row; the error quotes the long
 // field's start made safe for a terminal (TerminalSafe).
 CsvTable ParseCsv(std::string_view text);

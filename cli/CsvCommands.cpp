@@ -1,11 +1,11 @@
 // export and import: a config file's table as CSV and back.
 #include "cli/CommandSupport.h"
 #include "cli/Csv.h"
+#include "cli/CsvNames.h"
 #include "cli/Json.h"
 #include "cli/OutputFile.h"
 #include "files/RecordFields.h"
 #include "model/ConfigsUtilsUnit.h"
-#include "platform/Cp1251Text.h"
 #include "platform/SafeFile.h"
 #include "session/TableFiles.h"
 #include "session/TableOps.h"
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -34,8 +35,7 @@ std::string readWholeFile(const std::string& path) {
     return std::move(read.bytes);
 }
 
-template <typename Table>
-std::string csvOf(TCommand& command, const TVersionedTable<Table>& table) {
+template <typename Table> std::string csvOf(const TVersionedTable<Table>& table) {
     using Record = typename TTableOps<Table>::Record;
     std::vector<std::string> header{"number", "name"};
     for (const auto& field : FieldsOf<Record>()) {
@@ -44,7 +44,7 @@ std::string csvOf(TCommand& command, const TVersionedTable<Table>& table) {
     std::string text = CsvRecord(header);
     for (std::size_t n = 1; n <= table.records.size(); ++n) {
         const Record& record = table.records[n - 1];
-        std::vector<std::string> row{std::to_string(n), command.utf8(record.Name)};
+        std::vector<std::string> row{std::to_string(n), CsvNameField(record.Name)};
         for (const auto& field : FieldsOf<Record>()) {
             row.push_back(ValueText(field, field.get(record)));
         }
@@ -66,8 +66,14 @@ TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
         return CommandFailure{ExitUsage, TerminalSafe(csvName) + ": " + TerminalSafe(where) + ": " +
                                              TerminalSafe(what)};
     };
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(byteOrderMark)) {
         text.remove_prefix(3); // a byte-order mark some spreadsheets write
+    }
+    // One more would become an unseen part of the first column's name.
+    if (text.starts_with(byteOrderMark)) {
+        throw fail("line 1", "a second byte-order mark (U+FEFF, bytes EF BB BF) at the start of "
+                             "the file; remove the one too many");
     }
     const CsvTable csv = ParseCsv(text);
     if (!csv.error.empty()) {
@@ -144,17 +150,12 @@ TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
         seen[*number] = true;
         const auto recordNumber = static_cast<std::uint16_t>(*number);
 
-        const std::string& nameText = row[column["name"]];
-        const platform::TextConversion name = platform::Utf8ToCp1251(nameText);
-        if (!name.ok) {
+        const TCsvName name =
+            CsvFieldName(row[column["name"]], Record::NamePlaces, command.context().language);
+        if (!name.error.empty()) {
             throw fail(where + ", column name", name.error);
         }
-        if (name.text.size() > Record::NamePlaces) {
-            throw fail(where + ", column name", JsonString(nameText) + " is longer than " +
-                                                    std::to_string(Record::NamePlaces) +
-                                                    " characters");
-        }
-        session.template Rename<Table>(recordNumber, name.text);
+        session.template Rename<Table>(recordNumber, name.cp1251);
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const auto& field = fields[f];
             if (field.derived) {
@@ -164,6 +165,23 @@ TVersionedTable<Table> tableOfCsv(TCommand& command, const std::string& csvName,
             if (!session.template SetValue<Table>(recordNumber, f, valueText)) {
                 throw fail(where + ", column " + std::string(field.key),
                            JsonString(valueText) + " is not a number in " + RangeText(field));
+            }
+            // The file gets what the gauge will hold, and the operator hears
+            // of it: a value between two of the gauge's steps would differ
+            // from the gauge's copy after every send.
+            const Record& record = session.template Records<Table>()[recordNumber - 1];
+            const double given = field.get(record);
+            const double held = field.get(TSession::AsGaugeHolds<Table>(record));
+            if (held != given) {
+                if (!session.template SetValue<Table>(recordNumber, f, ValueText(field, held))) {
+                    throw std::logic_error(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
+                                           ": the gauge's value " + ValueText(field, held) +
+                                           " of " + std::string(field.key) + " refused");
+                }
+                command.err() << "note: " << TerminalSafe(csvName) << ": line " << csv.lines[r]
+                              << ", column " << field.key << ": " << ValueText(field, given)
+                              << " is held by the gauge as " << ValueText(field, held)
+                              << ", which the file gets\n";
             }
         }
     }
@@ -205,7 +223,7 @@ int RunExport(TCommand& command, const ParsedArguments& args) {
     }
     return WithTableOfKind(KindFor(args, file), [&](auto* kind) {
         using Table = std::remove_pointer_t<decltype(kind)>;
-        const std::string csv = csvOf(command, command.load<Table>(file));
+        const std::string csv = csvOf(command.load<Table>(file));
         if (!out.empty()) {
             writeSafely(out, csv);
         } else {

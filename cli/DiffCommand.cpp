@@ -7,40 +7,46 @@
 
 namespace {
 
+// The fields of record `n` that differ, one line each; how many.
+template <typename Record>
+int diffRecords(TCommand& command, std::size_t n, const Record& left, const Record& right) {
+    std::ostream& out = command.out();
+    int differences = 0;
+    if (FieldDiffers(left, right, TCellEdit::NameField)) {
+        out << "record " << n << " name: " << TerminalSafe(JsonString(command.utf8(left.Name)))
+            << " | " << TerminalSafe(JsonString(command.utf8(right.Name))) << "\n";
+        ++differences;
+    }
+    const auto& fields = FieldsOf<Record>();
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const auto& field = fields[f];
+        if (FieldDiffers(left, right, f)) {
+            out << "record " << n << " " << field.key << ": " << ValueText(field, field.get(left))
+                << " | " << ValueText(field, field.get(right)) << "\n";
+            ++differences;
+        }
+    }
+    return differences;
+}
+
 template <typename Table>
 int diffTables(TCommand& command, const TVersionedTable<Table>& a,
                const TVersionedTable<Table>& b) {
-    using Record = typename TTableOps<Table>::Record;
-    std::ostream& out = command.out();
     int differences = 0;
     if (!(a.versions == b.versions)) {
-        out << "versions: " << VersionsText(a.versions) << " | " << VersionsText(b.versions)
-            << "\n";
+        command.out() << "versions: " << VersionsText(a.versions) << " | "
+                      << VersionsText(b.versions) << "\n";
         ++differences;
     }
     for (std::size_t n = 1; n <= a.records.size(); ++n) {
-        const Record& left = a.records[n - 1];
-        const Record& right = b.records[n - 1];
-        if (FieldDiffers(left, right, TCellEdit::NameField)) {
-            out << "record " << n << " name: " << TerminalSafe(JsonString(command.utf8(left.Name)))
-                << " | " << TerminalSafe(JsonString(command.utf8(right.Name))) << "\n";
-            ++differences;
-        }
-        const auto& fields = FieldsOf<Record>();
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            const auto& field = fields[f];
-            if (FieldDiffers(left, right, f)) {
-                out << "record " << n << " " << field.key << ": "
-                    << ValueText(field, field.get(left)) << " | "
-                    << ValueText(field, field.get(right)) << "\n";
-                ++differences;
-            }
-        }
+        differences += diffRecords(command, n, a.records[n - 1], b.records[n - 1]);
     }
     return differences == 0 ? ExitSuccess : ExitDifferences;
 }
 
-// The file against the gauge's table, read once, as a receive would save it.
+// The file against the gauge's table, read once, each record as the gauge
+// would hold it were it sent: a record differs exactly when a send
+// --only-different would send it.
 int diffWithGauge(TCommand& command, const ParsedArguments& args) {
     if (args.positional.size() != 1) {
         throw CommandFailure{ExitUsage, "diff --gauge takes one FILE"};
@@ -53,7 +59,28 @@ int diffWithGauge(TCommand& command, const ParsedArguments& args) {
         device.openIdentified();
         TSession& session = device.session();
         command.deviceOperation(session.ReadGaugeTable<Table>());
-        return diffTables(command, loaded, *session.GaugeTable<Table>());
+        const TVersionedTable<Table> held = *session.GaugeTable<Table>();
+        const std::vector<bool> differs = *session.DifferingRecords(loaded.records);
+        if (!(loaded.versions == held.versions)) {
+            // A send writes records, never the versions: not a difference.
+            command.err() << "note: the file's configs versions " << VersionsText(loaded.versions)
+                          << " are not the gauge's " << VersionsText(held.versions)
+                          << "; a send does not change them\n";
+        }
+        int differing = 0;
+        for (std::size_t n = 1; n <= loaded.records.size(); ++n) {
+            if (!differs[n - 1]) {
+                continue;
+            }
+            ++differing;
+            const auto sent = TSession::AsGaugeHolds<Table>(loaded.records[n - 1]);
+            if (diffRecords(command, n, sent, held.records[n - 1]) == 0) {
+                command.out() << "record " << n
+                              << ": bytes differ that no field shows (the case of the name, or "
+                                 "what the gauge holds after its end)\n";
+            }
+        }
+        return differing == 0 ? ExitSuccess : ExitDifferences;
     });
 }
 

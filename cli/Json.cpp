@@ -21,7 +21,7 @@ std::string JsonString(std::string_view utf8) {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (character.valid && IsTerminalControl(character.code) && c != '\x7F') {
+        } else if (character.valid && IsTerminalControl(character.code)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x",
                           static_cast<unsigned>(character.code));

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // A JSON string literal of UTF-8 text. Every control character a terminal
-// acts on (C0, C1, the bidirectional ones: IsTerminalControl but DEL, which
-// JSON leaves alone and terminals ignore) is escaped as JSON escapes it, so
+// acts on (C0, DEL, C1, the bidirectional ones: IsTerminalControl) is
+// escaped as JSON escapes it, so
 // that the literal is as safe to show as it is to parse. Bytes that are not
 // UTF-8 are left as they are, for TerminalSafe where the literal is shown.
 std::string JsonString(std::string_view utf8);

@@ -10,6 +10,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program's file names are UTF-8 everywhere; a narrow path would be read
+// in the ANSI code page on Windows.
+fs::path pathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // What an existing file holds, judged as the readers judge it: a config
 // file by its first line (the program's name after the first colon), CSV
 // by the header export writes or by its extension. Nothing for anything
@@ -53,9 +64,22 @@ std::string aConfigFile(TableKind kind) {
 
 void CheckOutput(TCommand& command, const OutputPlan& plan) {
     const std::string shown = TerminalSafe(plan.path);
+    // Known before anything is read, a gauge above all: its table would be
+    // read only to find that it cannot be kept.
+    const fs::path output = pathOf(plan.path);
+    std::error_code status;
+    if (fs::is_directory(output, status)) {
+        throw CommandFailure{ExitUsage, shown + ": is a folder, not a file"};
+    }
+    const fs::path parent = output.parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, status)) {
+        throw CommandFailure{
+            ExitUsage, shown + ": the folder " + TerminalSafe(utf8Of(parent)) +
+                           (fs::exists(parent, status) ? " is not a folder" : " does not exist")};
+    }
     for (const std::string& input : plan.inputs) {
         std::error_code error;
-        if (fs::equivalent(input, plan.path, error) && !error) {
+        if (fs::equivalent(pathOf(input), output, error) && !error) {
             throw CommandFailure{ExitUsage, shown + ": is the same file as the input " +
                                                 TerminalSafe(input) +
                                                 "; writing it would destroy what is read"};

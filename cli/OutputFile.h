@@ -19,7 +19,8 @@ struct OutputPlan {
     bool force = false;              // --force
 };
 
-// Ends the command (exit 2) when the output is the same file as one of the
+// Ends the command (exit 2) when the output is a folder or its folder is
+// missing, when the output is the same file as one of the
 // inputs (the same device and inode, whatever the names: a hard or symbolic
 // link too), and, unless --force, when it would replace an existing config
 // file with CSV or a CSV file with a config file. Warns on stderr when the

@@ -55,14 +55,15 @@ void TerminalTransferUi::HideProgress() {
 }
 
 void TerminalTransferUi::draw(int percent) {
-    if (terminal_) {
-        constexpr int width = 30;
-        const int filled = percent * width / 100;
-        std::fprintf(out_, "\r%s [%s%s] %3d%%", caption_.c_str(), std::string(filled, '#').c_str(),
-                     std::string(width - filled, ' ').c_str(), percent);
-    } else {
-        std::fprintf(out_, "%s %d%%\n", caption_.c_str(), percent);
+    // Off a terminal the bar would be a line per record in a script's log,
+    // and what a transfer did is told by the command's own lines.
+    if (!terminal_) {
+        return;
     }
+    constexpr int width = 30;
+    const int filled = percent * width / 100;
+    std::fprintf(out_, "\r%s [%s%s] %3d%%", caption_.c_str(), std::string(filled, '#').c_str(),
+                 std::string(width - filled, ' ').c_str(), percent);
     std::fflush(out_);
 }
 

@@ -13,8 +13,8 @@ public:
     TransferInterrupted() : std::runtime_error("interrupted") {}
 };
 
-// Transfer progress on a terminal: a bar redrawn in place on a terminal,
-// plain lines otherwise. Ctrl-C is taken between two records, never in the
+// Transfer progress on a terminal: a bar redrawn in place on a terminal
+// (a console on Windows), nothing otherwise. Ctrl-C is taken between two records, never in the
 // middle of one, and the pause after a write is always kept whole.
 class TerminalTransferUi : public TTransferUi {
 public:

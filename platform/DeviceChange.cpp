@@ -34,15 +34,24 @@ std::string DeviceChangeFolder() {
         explicitFolder != nullptr && explicitFolder[0] != '\0') {
         return explicitFolder;
     }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime != nullptr && runtime[0] == '/') {
-        return std::string(runtime) + "/velquin-devices";
-    }
 #ifdef _WIN32
     return {};
 #else
-    return "/tmp/velquin-devices-" + std::to_string(::getuid());
+    return DefaultDeviceChangeFolder("/run/user", ::getuid());
 #endif
+}
+
+std::string DefaultDeviceChangeFolder([[maybe_unused]] const std::string& runtimeRoot,
+                                      unsigned uid) {
+    const std::string id = std::to_string(uid);
+#ifndef _WIN32
+    const std::string runtime = runtimeRoot + "/" + id;
+    struct stat info {};
+    if (::stat(runtime.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid) {
+        return runtime + "/velquin-devices";
+    }
+#endif
+    return "/tmp/velquin-devices-" + id;
 }
 
 #ifdef _WIN32

@@ -15,9 +15,17 @@ enum class DeviceChange : std::uint16_t {
 };
 
 // Where the user's programs meet to pass device-change events:
-// $VELQUIN_DEVICE_EVENTS if set, else $XDG_RUNTIME_DIR/velquin-devices, else
-// /tmp/velquin-devices-UID. The folder is private to the user.
+// $VELQUIN_DEVICE_EVENTS if set, else DefaultDeviceChangeFolder("/run/user",
+// the user's id). The folder is private to the user. Nothing else of the
+// environment counts: a window started with XDG_RUNTIME_DIR and a
+// velquin-sim run without it (over ssh, from cron, under sudo -u) still
+// find each other. Empty on Windows, where the window system carries them.
 std::string DeviceChangeFolder();
+
+// The user's runtime folder under `runtimeRoot` (runtimeRoot/UID, which
+// systemd makes and XDG_RUNTIME_DIR names) when it is a folder of that
+// user's, else /tmp/velquin-devices-UID; "velquin-devices" in it.
+std::string DefaultDeviceChangeFolder(const std::string& runtimeRoot, unsigned uid);
 
 // Receives device-change events sent by SendDeviceChange from processes of
 // the same user. On Windows the window system delivers them instead and the

@@ -122,17 +122,32 @@ template <typename Table> TOutcome TSession::CompareWithGauge(std::uint16_t& dif
 }
 
 template <typename Table>
-std::optional<std::uint16_t> TSession::CountDiffering(const Table& table) const {
+std::optional<std::vector<bool>> TSession::DifferingRecords(const Table& table) const {
     const TGaugeRead* read = currentRead<Table>();
     if (read == nullptr) {
         return std::nullopt;
     }
-    std::uint16_t differing = 0;
+    std::vector<bool> differs(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        differing = static_cast<std::uint16_t>(
-            differing + (differsFromHeld<Table>(table[i], read->records[i]) ? 1 : 0));
+        differs[i] = differsFromHeld<Table>(table[i], read->records[i]);
     }
-    return differing;
+    return differs;
+}
+
+template <typename Table>
+std::optional<std::uint16_t> TSession::CountDiffering(const Table& table) const {
+    const auto differs = DifferingRecords(table);
+    if (!differs) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(std::count(differs->begin(), differs->end(), true));
+}
+
+template <typename Table>
+typename Table::value_type TSession::AsGaugeHolds(const typename Table::value_type& record) {
+    typename Table::value_type held = record;
+    decodeAsReceived<Table>(held, bytesAsSent<Table>(record));
+    return held;
 }
 
 template <typename Table> TOutcome TSession::backUpGaugeTable() {
@@ -181,8 +196,8 @@ bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
     const auto index = static_cast<std::size_t>(number) - 1;
     // Both records as the gauge would hold them: this one as a send would
     // lay it out and the gauge read it back, against the gauge's own.
-    Record sent(format_), held(format_);
-    decodeAsReceived<Table>(sent, bytesAsSent<Table>(Records<Table>().at(index)));
+    const Record sent = AsGaugeHolds<Table>(Records<Table>().at(index));
+    Record held(format_);
     decodeAsReceived<Table>(held, read->records.at(index));
     if (field == NameOnGauge) {
         return sent.Name != held.Name;
@@ -196,6 +211,9 @@ bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
     template TOutcome TSession::ReadGaugeTable<Table>();                                           \
     template TOutcome TSession::CompareWithGauge<Table>(std::uint16_t&);                           \
     template std::optional<std::uint16_t> TSession::CountDiffering<Table>(const Table&) const;     \
+    template std::optional<std::vector<bool>> TSession::DifferingRecords<Table>(const Table&)      \
+        const;                                                                                     \
+    template Table::value_type TSession::AsGaugeHolds<Table>(const Table::value_type&);            \
     template TOutcome TSession::backUpGaugeTable<Table>();                                         \
     template std::optional<TVersionedTable<Table>> TSession::GaugeTable<Table>() const;            \
     template bool TSession::DiffersFromGauge<Table>(std::uint16_t, std::size_t) const;

@@ -167,6 +167,16 @@ public:
     // compares; nothing when that read is not current: another table was read
     // since, or anything else has talked to the gauge, or it was reopened.
     template <typename Table> std::optional<std::uint16_t> CountDiffering(const Table& table) const;
+    // The same, record by record: whether each of `table` (index 0 is
+    // record 1) differs from the gauge's copy, the one notion of "equal" the
+    // compare, send --only-different and diff --gauge all use.
+    template <typename Table>
+    std::optional<std::vector<bool>> DifferingRecords(const Table& table) const;
+    // A record as the gauge would hold it were it sent: repaired and laid out
+    // as a send lays it out, read back as a receive reads it (a low limit of
+    // 0.1 is held as 0.12, the gauge's nearest step).
+    template <typename Table>
+    static typename Table::value_type AsGaugeHolds(const typename Table::value_type& record);
 
     // The gauge's table as the last read of it found it (a compare, or the
     // read before a send's backup), each record decoded as a receive decodes

@@ -16,8 +16,13 @@ void tell(Context& c, platform::DeviceChange event, const std::string& done) {
         c.err << "velquin-sim: warning: cannot tell programs: " << sent.error << "\n";
         return;
     }
-    c.out << done << "; told " << sent.reached
-          << (sent.reached == 1 ? " program\n" : " programs\n");
+    c.out << done << "; told " << sent.reached << (sent.reached == 1 ? " program" : " programs");
+    // Where it looked, so that a window listening elsewhere can be found.
+    if (const std::string folder = platform::DeviceChangeFolder();
+        sent.reached == 0 && !folder.empty()) {
+        c.out << " (none listens in " << folder << ")";
+    }
+    c.out << "\n";
 }
 
 } // namespace

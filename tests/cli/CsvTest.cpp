@@ -67,6 +67,17 @@ TEST(CsvTest, AFieldLongerThanAnyRealOneIsRefusedAndQuotedCut) {
         EXPECT_EQ(table.error,
                   "row 2: a field longer than 256 characters: \"" + std::string(40, 'y') + "...\"");
     }
+    // The limit counts characters, as its message says, not their bytes.
+    std::string cyrillic;
+    for (std::size_t i = 0; i < CsvFieldLengthLimit; ++i) {
+        cyrillic += "ж";
+    }
+    const CsvTable wide = ParseCsv("number,name\r\n1," + cyrillic + "\r\n");
+    EXPECT_TRUE(wide.error.empty()) << wide.error;
+    EXPECT_NE(ParseCsv("number,name\r\n1," + cyrillic + "ж\r\n").error, "");
+    // Bytes that are no characters are bounded too.
+    EXPECT_NE(ParseCsv("number,name\r\n1," + std::string(5 * CsvFieldLengthLimit, '\x80')).error,
+              "");
     const CsvTable control = ParseCsv("\x1B[2J" + std::string(CsvFieldLengthLimit, 'z'));
     EXPECT_EQ(control.error.find('\x1B'), std::string::npos) << control.error;
     EXPECT_NE(control.error.find("\\x1B[2J"), std::string::npos) << control.error;

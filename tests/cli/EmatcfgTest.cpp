@@ -1,3 +1,5 @@
+#include "tests/cli/EmatcfgFixture.h"
+
 #include "device/LinkLibrary.h"
 #include "tests/support/Lines.h"
 #include "tests/support/RunProcess.h"
@@ -14,47 +16,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace ematcfgtest;
 const auto& has = testsupport::Contains;
 const auto& readFile = testsupport::ReadFile;
-using testsupport::ProcessResult;
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// ematcfg against a simulated gauge of its own, in English unless told
-// otherwise, with the gauge's pauses reported instead of waited.
-class EmatcfgTest : public testing::Test {
-protected:
-    ProcessResult ematcfg(std::vector<std::string> arguments,
-                          std::map<std::string, std::string> env = {}) {
-        arguments.insert(arguments.begin(), EMATCFG);
-        env.emplace("LC_ALL", "C.UTF-8");
-        return testsupport::run(arguments, environment(env));
-    }
-    std::string sim(const std::string& arguments) { return gauge.Sim(arguments); }
-    std::vector<std::string> trace() { return gauge.Trace(); }
-    int traced(const std::string& prefix) {
-        const auto calls = trace();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
-            return call.rfind(prefix, 0) == 0;
-        }));
-    }
-    fs::path file(const std::string& name) const { return folder.path() / name; }
-    std::string path(const std::string& name) const { return file(name).string(); }
-
-    std::map<std::string, std::string> environment(std::map<std::string, std::string> env) {
-        env.merge(gauge.Environment());
-        env.emplace("EMATCFG_FAKE_CLOCK", "1");
-        env.emplace("LC_ALL", "");
-        env.emplace("LANG", "");
-        return env;
-    }
-
-    testsupport::TemporaryFolder folder;
-    testsupport::SimulatedGaugeHome gauge;
-};
 
 TEST_F(EmatcfgTest, HelpAndBadUsage) {
     const ProcessResult help = ematcfg({"--help"});
@@ -110,7 +74,8 @@ TEST_F(EmatcfgTest, ReceiveSavesTheGaugesTableWithItsVersions) {
     sim("poke emat 2 61622f0000000000f40105420e");
     const ProcessResult received = ematcfg({"receive", "emat", "-o", path("probes.ecf")});
     ASSERT_EQ(received.exitCode, 0) << received.err;
-    EXPECT_TRUE(has(received.err, "Receiving EMAT... 100%"));
+    // Standard error is a pipe here: no progress lines in a script's log.
+    EXPECT_FALSE(has(received.err, "Receiving")) << received.err;
     const auto saved = testsupport::Lines(readFile(file("probes.ecf")));
     ASSERT_EQ(saved.size(), 247u);
     EXPECT_EQ(saved[4], "CONFIGS MAJOR VERSION:3");
@@ -297,7 +262,8 @@ TEST_F(EmatcfgTest, ImportRefusesWhatTheFileCannotHold) {
          {Case{"3,AB,0.8,0.32,40", "row 2, column delay: \"0.8\" is not a number in 0.44..0.74"},
           Case{"3,AB,0.5,0.32,x", "row 2, column start_gain"},
           Case{"3,ωmega,0.5,0.32,40", "row 2, column name: character \"ω\""},
-          Case{"3,ABCDEFGHI,0.5,0.32,40", "longer than 8 characters"},
+          Case{"3,ABCDEFGHI,0.5,0.32,40", "longer than 7 characters, what the gauge holds"},
+          Case{"3,ABCDEFGH,0.5,0.32,40", "longer than 7 characters, what the gauge holds"},
           Case{"21,AB,0.5,0.32,40", "row 2, column number"},
           Case{"3,AB,0.5,0.32", "row 2: 4 fields, the header has 5"}}) {
         writeFile(file("in.csv"),

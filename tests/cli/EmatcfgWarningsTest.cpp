@@ -75,6 +75,21 @@ TEST_F(EmatcfgWarningsTest, ShowEscapesControlCharactersOfNames) {
     EXPECT_TRUE(has(shown.out, "\\x1B[2J\\x0D\\x0AA")) << shown.out;
 }
 
+// The same name, and a DEL, in the JSON and the CSV written to the terminal.
+TEST_F(EmatcfgWarningsTest, JsonAndCsvEscapeControlCharactersOfNames) {
+    gauge.Sim("poke materials 1 1b5b324a7f412020202f1817000000");
+    ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("m.mcf")}).exitCode, 0);
+    const ProcessResult json = ematcfg({"show", path("m.mcf"), "--json"});
+    const ProcessResult csv = ematcfg({"export", path("m.mcf"), "--csv"});
+    for (const ProcessResult* result : {&json, &csv}) {
+        ASSERT_EQ(result->exitCode, 0) << result->err;
+        EXPECT_EQ(result->out.find('\x1b'), std::string::npos) << result->out;
+        EXPECT_EQ(result->out.find('\x7f'), std::string::npos) << result->out;
+    }
+    EXPECT_TRUE(has(json.out, "\"\\u001b[2J\\u007fA")) << json.out;
+    EXPECT_TRUE(has(csv.out, "\n1,\"\\x1B\\x5B2J\\x7FA ")) << csv.out;
+}
+
 #ifndef _WIN32 // /dev/full
 TEST_F(EmatcfgWarningsTest, AFullStandardOutputIsReported) {
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("m.mcf")}).exitCode, 0);

@@ -1,4 +1,5 @@
 #include "tests/support/AsUnprivileged.h"
+#include "tests/support/Lines.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
@@ -97,19 +98,36 @@ TEST_F(HostileInputTest, AnOptionIsNotTakenForAFileName) {
     EXPECT_FALSE(fs::exists(file("--kind")));
 }
 
-// A name byte that Windows-1251 leaves undefined survives export and import.
+// Whatever name the gauge holds survives export and import byte for byte,
+// each byte a typed name may not hold written as \xHH, so that none reaches
+// a terminal raw.
 TEST_F(HostileInputTest, EveryNameByteTheGaugeHoldsRoundTripsThroughCsv) {
-    ASSERT_EQ(sim({"poke", "materials", "3", "9841202020202020202f1817000000"}).exitCode, 0);
-    ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("a.mcf")}).exitCode, 0);
-    const ProcessResult exported = ematcfg({"export", path("a.mcf"), "--csv", "-o", path("a.csv")});
-    ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    const std::string undefinedThenA = "\xC2\x98"
-                                       "A"; // U+0098, then A
-    EXPECT_NE(readFile(file("a.csv")).find(undefinedThenA), std::string::npos);
-    const ProcessResult imported = ematcfg({"import", path("a.csv"), "--kind", "materials", "-o",
-                                            path("b.mcf"), "--versions", "1.0.0"});
-    ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(readFile(file("b.mcf")), readFile(file("a.mcf")));
+    const struct {
+        const char* bytes; // the ten name bytes on the gauge
+        const char* field; // the name's CSV field
+    } cases[] = {
+        {"9841202020202020202f", R"("\x98A        ")"}, // the byte Windows-1251 leaves undefined
+        {"1b5b324a0d0a4120202f", R"("\x1B\x5B2J\x0D\x0AA   ")"},
+        {"6101627f20202020202f", R"("A\x01B\x7F      ")"},
+        {"612e625c2c22b9202f20", R"("A\x2EB\x5C\x2C\x22\xB9   ")"},
+        {"2f202020202020202020", R"(\x20\x20\x20\x20\x20\x20\x20\x20\x20\x20)"},
+        {"20202061202020202f20", R"("   A      ")"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(sim({"poke", "materials", "3", std::string(c.bytes) + "1817000000"}).exitCode, 0);
+        ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("a.mcf")}).exitCode, 0);
+        const ProcessResult exported =
+            ematcfg({"export", path("a.mcf"), "--csv", "-o", path("a.csv")});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        const auto rows = testsupport::Lines(readFile(file("a.csv")));
+        ASSERT_EQ(rows.size(), 61u) << c.bytes;
+        EXPECT_EQ(rows[3], std::string("3,") + c.field + ",5912,0.23268417335473515") << c.bytes;
+        fs::remove(file("b.mcf"));
+        const ProcessResult imported = ematcfg({"import", path("a.csv"), "--kind", "materials",
+                                                "-o", path("b.mcf"), "--versions", "1.0.0"});
+        ASSERT_EQ(imported.exitCode, 0) << c.bytes << ": " << imported.err;
+        EXPECT_EQ(readFile(file("b.mcf")), readFile(file("a.mcf"))) << c.bytes;
+    }
 }
 
 // A control character in any CSV field is refused with the line the row
@@ -131,7 +149,7 @@ TEST_F(HostileInputTest, ImportRefusesControlCharactersNamingTheLineAndField) {
          "line 2, column name: \"A\\u0000B\""},
         {"line feed", "1,\"A\nB\",0.5,0.32,40\r\n", "line 2, column name: \"A\\nB\""},
         {"DEL after an empty line and a clean row",
-         "\r\n1,A,0.5,0.32,40\r\n2,B\x7F,0.5,0.32,40\r\n", "line 4, column name: \"B\\x7F\""},
+         "\r\n1,A,0.5,0.32,40\r\n2,B\x7F,0.5,0.32,40\r\n", "line 4, column name: \"B\\u007f\""},
         {"escape in a value", "1,A,0.5\x1B,0.32,40\r\n", "line 2, column delay: \"0.5\\u001b\""},
         {"in the header", "", "line 1, field 2: \"na\\tme\""},
     };

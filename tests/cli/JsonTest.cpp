@@ -13,6 +13,10 @@ TEST(JsonTest, StringsEscapeWhatJsonRequires) {
     EXPECT_EQ(JsonString("AB  "), "\"AB  \"");
     EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
     EXPECT_EQ(JsonString("A\0B\x1f"s), "\"A\\u0000B\\u001f\"");
+    // DEL and the C1 controls act on a terminal as the C0 ones do.
+    EXPECT_EQ(JsonString("A\x7F"
+                         "B\xC2\x9B"),
+              "\"A\\u007fB\\u009b\"");
     EXPECT_EQ(JsonString("СТАЛЬ"), "\"СТАЛЬ\"");
 }
 

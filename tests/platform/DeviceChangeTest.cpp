@@ -43,6 +43,21 @@ TEST_F(DeviceChangeTest, EveryListenerReceivesEachEventInOrder) {
     EXPECT_TRUE(first.ReadPending().empty());
 }
 
+// The user's runtime folder when the system made one, else one in /tmp;
+// never what the environment of one process says.
+TEST_F(DeviceChangeTest, TheDefaultFolderComesFromTheUserAlone) {
+    const unsigned uid = ::getuid();
+    const std::string inTmp = "/tmp/velquin-devices-" + std::to_string(uid);
+    EXPECT_EQ(platform::DefaultDeviceChangeFolder(folder_.string(), uid), inTmp);
+    fs::create_directories(folder_ / std::to_string(uid));
+    EXPECT_EQ(platform::DefaultDeviceChangeFolder(folder_.string(), uid),
+              (folder_ / std::to_string(uid) / "velquin-devices").string());
+    fs::create_directories(folder_ / std::to_string(uid + 1)); // ours, named for another
+    EXPECT_EQ(platform::DefaultDeviceChangeFolder(folder_.string(), uid + 1),
+              "/tmp/velquin-devices-" + std::to_string(uid + 1))
+        << "another user's folder";
+}
+
 TEST_F(DeviceChangeTest, TheFolderIsPrivateAndAnOpenOneIsRefused) {
     {
         platform::DeviceChangeListener listener(folder_);

@@ -2,6 +2,8 @@
 
 #include "platform/DeviceChange.h"
 
+#include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 
 namespace simtest {
@@ -32,6 +34,42 @@ TEST_F(ControlToolTest, AttachAndDetachReachAListeningProgram) {
         EXPECT_EQ(ToolOk({c.command}), c.said) << c.command;
         EXPECT_EQ(listener.ReadPending(), c.events) << c.command;
     }
+}
+
+TEST_F(ControlToolTest, NoProgramToldSaysWhereItLooked) {
+    EXPECT_EQ(ToolOk({"detach"}),
+              "detached; told 0 programs (none listens in " + events_.string() + ")\n");
+}
+
+// The window started with XDG_RUNTIME_DIR set, velquin-sim run without it
+// (over ssh, from cron): both take the folder from the user alone. This is
+// the user's real default folder; the listener's socket goes when it ends.
+TEST_F(ControlToolTest, AToolRunWithoutTheWindowsRuntimeFolderStillReachesIt) {
+    const char* events = std::getenv("VELQUIN_DEVICE_EVENTS");
+    const std::optional<std::string> savedEvents =
+        events != nullptr ? std::optional<std::string>(events) : std::nullopt;
+    ::unsetenv("VELQUIN_DEVICE_EVENTS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> savedRuntime =
+        runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", (home_.parent_path() / "runtime").c_str(), 1);
+    const std::string windowsFolder = platform::DeviceChangeFolder();
+    platform::DeviceChangeListener window;
+    auto restore = [&](const char* name, const std::optional<std::string>& value) {
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    };
+    restore("VELQUIN_DEVICE_EVENTS", savedEvents);
+    restore("XDG_RUNTIME_DIR", savedRuntime);
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ(windowsFolder.find(home_.parent_path().string()), std::string::npos)
+        << windowsFolder << ": taken from XDG_RUNTIME_DIR";
+
+    const auto detached =
+        testsupport::run({"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "-u", "VELQUIN_DEVICE_EVENTS",
+                          "VELQUIN_SIM_HOME=" + home_.string(), VELQUIN_SIM_TOOL, "detach"});
+    EXPECT_EQ(detached.exitCode, 0) << detached.err;
+    EXPECT_EQ(detached.out, "detached; told 1 program\n");
+    EXPECT_EQ(window.ReadPending(), std::vector<DeviceChange>{DeviceChange::RemoveComplete});
 }
 
 TEST_F(ControlToolTest, AProgramThatCannotBeToldIsOnlyAWarning) {
