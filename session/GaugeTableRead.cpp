@@ -172,11 +172,12 @@ template <typename Table> std::optional<TVersionedTable<Table>> TSession::GaugeT
 }
 
 template <typename Table>
-bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
-    using Record = typename TTableOps<Table>::Record;
+std::optional<typename Table::value_type> TSession::GaugeRecordIfDiffers(std::uint16_t number,
+                                                                         std::size_t field) const {
+    using Record = typename Table::value_type;
     const TGaugeRead* read = currentRead<Table>();
     if (read == nullptr) {
-        return false;
+        return std::nullopt;
     }
     const auto index = static_cast<std::size_t>(number) - 1;
     // Both records as the gauge would hold them: this one as a send would
@@ -184,11 +185,18 @@ bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
     Record sent(format_), held(format_);
     decodeAsReceived<Table>(sent, bytesAsSent<Table>(Records<Table>().at(index)));
     decodeAsReceived<Table>(held, read->records.at(index));
-    if (field == NameOnGauge) {
-        return sent.Name != held.Name;
+    const bool differs = field == NameOnGauge ? sent.Name != held.Name
+                                              : FieldsOf<Record>().at(field).get(sent) !=
+                                                    FieldsOf<Record>().at(field).get(held);
+    if (!differs) {
+        return std::nullopt;
     }
-    const auto& f = FieldsOf<Record>().at(field);
-    return f.get(sent) != f.get(held);
+    return held;
+}
+
+template <typename Table>
+bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
+    return GaugeRecordIfDiffers<Table>(number, field).has_value();
 }
 
 #define EMAT_GAUGE_TABLE_READS(Table)                                                              \
@@ -198,6 +206,8 @@ bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
     template std::optional<std::uint16_t> TSession::CountDiffering<Table>(const Table&) const;     \
     template TOutcome TSession::backUpGaugeTable<Table>();                                         \
     template std::optional<TVersionedTable<Table>> TSession::GaugeTable<Table>() const;            \
-    template bool TSession::DiffersFromGauge<Table>(std::uint16_t, std::size_t) const;
+    template bool TSession::DiffersFromGauge<Table>(std::uint16_t, std::size_t) const;             \
+    template std::optional<Table::value_type> TSession::GaugeRecordIfDiffers<Table>(               \
+        std::uint16_t, std::size_t) const;
 EMAT_GAUGE_TABLE_READS(TEMATConfigs)
 EMAT_GAUGE_TABLE_READS(TMaterialConfigs)
