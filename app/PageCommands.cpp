@@ -35,14 +35,14 @@ void TConfigPage::Run(TCommandId id) {
 template <typename Table> void TConfigPage::run(TCommandId id) {
     // The command table: a handler for each command, in the order of TCommandId.
     using Handler = void (TConfigPage::*)();
+    // An entry serves the action of both pages: receiveConfigs is
+    // ReceiveEMATConfigsAction and ReceiveMaterialConfigsAction.
     static constexpr std::array<Handler, CommandCount> handlers{
-        &TConfigPage::receiveConfigs<Table>, // ReceiveEMATConfigsAction,
-                                             // ReceiveMaterialConfigsAction
-        &TConfigPage::sendConfigs<Table>,    // SendEMATConfigsAction, SendMaterialConfigsAction
-        &TConfigPage::saveConfigs<Table>,    // SaveEMATConfigsAction, SaveMaterialConfigsAction
-        &TConfigPage::openConfigs<Table>,    // OpenEMATConfigsAction, OpenMaterialConfigsAction
-        &TConfigPage::compareConfigs<Table>, // CompareEMATConfigsAction,
-                                             // CompareMaterialConfigsAction
+        &TConfigPage::receiveConfigs<Table>, // Receive
+        &TConfigPage::sendConfigs<Table>,    // Send
+        &TConfigPage::saveConfigs<Table>,    // Save
+        &TConfigPage::openConfigs<Table>,    // Open
+        &TConfigPage::compareConfigs<Table>, // Compare
     };
     (this->*handlers.at(static_cast<std::size_t>(id)))();
 }
