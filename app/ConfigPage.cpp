@@ -42,12 +42,11 @@ QWidget* TConfigPage::window() const {
 }
 
 TPageState TConfigPage::State() const {
+    const bool holdsData = WithTableOfKind(kind_, [this](auto* table) {
+        return session_.HoldsData<std::remove_pointer_t<decltype(table)>>();
+    });
     return {.connected = session_.DeviceState().Connected == 1,
-            .holdsData = WithTableOfKind(
-                kind_,
-                [this](auto* table) {
-                    return session_.HoldsData<std::remove_pointer_t<decltype(table)>>();
-                }),
+            .holdsData = holdsData,
             .transferRunning = transfers_.Running(),
             .shown = selected_};
 }

@@ -7,7 +7,6 @@
 
 #include <QObject>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <exception>
 
 void TConfigPage::Run(TCommandId id) {
