@@ -1,7 +1,7 @@
 #include "app/ConfigTableModel.h"
 
 #include "app/Cp1251QString.h"
-#include "app/WindowTexts.h"
+#include "app/GaugeDifferences.h"
 #include "session/TableOps.h"
 
 TConfigTableModel::TConfigTableModel(TSession& session, TableKind kind, QObject* parent)
@@ -38,44 +38,16 @@ int TConfigTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QBrush GaugeDifferenceBrush() {
-    return QColor(255, 150, 0, 96);
-}
-
-QString GaugeValueTip(const QString& gaugeValue) {
-    return Text(GaugeValueText).replace(QStringLiteral("%1"), gaugeValue);
-}
-
-std::optional<QString> TConfigTableModel::gaugeName(int row) const {
-    return WithTableOfKind(kind_, [&](auto* table) -> std::optional<QString> {
-        using Table = std::remove_pointer_t<decltype(table)>;
-        const auto number = static_cast<std::uint16_t>(row + 1);
-        if (!session_.DiffersFromGauge<Table>(number, TSession::NameOnGauge)) {
-            return std::nullopt;
-        }
-        const auto held = session_.GaugeTable<Table>();
-        if (!held) {
-            return std::nullopt;
-        }
-        // Without the blanks that pad a name to its places.
-        const std::string& name = held->records[static_cast<std::size_t>(row)].Name;
-        return Cp1251ToQString(name.substr(0, name.find_last_not_of(' ') + 1));
-    });
-}
-
 QVariant TConfigTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
     const int row = index.row();
-    if (index.column() == NameColumn && (role == Qt::BackgroundRole || role == Qt::ToolTipRole ||
-                                         role == Qt::AccessibleDescriptionRole)) {
-        const std::optional<QString> onGauge = gaugeName(row);
-        if (!onGauge) {
-            return {};
-        }
-        return role == Qt::BackgroundRole ? QVariant(GaugeDifferenceBrush())
-                                          : QVariant(GaugeValueTip(*onGauge));
+    if (index.column() == NameColumn && IsGaugeDifferenceRole(role)) {
+        return GaugeDifferenceData(GaugeValueIfDiffers(session_, kind_,
+                                                       static_cast<std::uint16_t>(row + 1),
+                                                       TSession::NameOnGauge),
+                                   role);
     }
     if (role != Qt::DisplayRole) {
         return {};

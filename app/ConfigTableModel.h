@@ -4,10 +4,7 @@
 #include "session/SessionListener.h"
 
 #include <QAbstractTableModel>
-#include <QBrush>
 #include <QString>
-
-#include <optional>
 
 // One table of the session as the selector grid shows it: a row a record,
 // with its number, its name and its send mark ("*" while it is marked). The
@@ -18,12 +15,6 @@
 // the gauge's table is known (after a compare), a name that differs from the
 // gauge's is tinted and says the gauge's in its tooltip and accessible
 // description.
-// The tint of a value or name that differs from the gauge's: translucent,
-// so that it reads over light and dark palettes alike.
-QBrush GaugeDifferenceBrush();
-// "В приборе: …", the text a difference's tooltip and description give.
-QString GaugeValueTip(const QString& gaugeValue);
-
 class TConfigTableModel : public QAbstractTableModel, private TSessionListener {
     Q_OBJECT
 public:
@@ -34,11 +25,9 @@ public:
     TConfigTableModel(const TConfigTableModel&) = delete;
     TConfigTableModel& operator=(const TConfigTableModel&) = delete;
 
-    TableKind Kind() const { return kind_; }
     // Lets the rows appear; they stay from then on, as a grid once filled
     // keeps its rows.
     void ShowRecords();
-    bool RecordsShown() const { return shown_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,8 +42,6 @@ public:
 private:
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
     void GaugeKnowledgeChanged() override;
-    // The name as the gauge holds it, when it differs from the record's.
-    std::optional<QString> gaugeName(int row) const;
     int recordCount() const;
 
     TSession& session_;

@@ -68,7 +68,7 @@ public:
         // Always: the value taken also ends the line's own undo history, so
         // that the window's undo, not the line's, answers the next Ctrl+Z.
         line->setText(text);
-        line->setReadOnly(!(index.flags() & Qt::ItemIsEditable));
+        FollowFlags(*line, index);
         // A value that differs from the gauge's: the cell's tint, over the
         // line's own base, and the gauge's value as its tooltip and description.
         QPalette palette = editor_->palette();
@@ -80,16 +80,31 @@ public:
         line->setToolTip(index.data(Qt::ToolTipRole).toString());
         line->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
     }
-    // The model is the session's: the typing reaches it only through Enter.
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    static void FollowFlags(QLineEdit& line, const QModelIndex& index) {
+        line.setReadOnly(!(index.flags() & Qt::ItemIsEditable));
+    }
+    // The typing reaches the model through Enter alone: not when the focus
+    // leaves the line, nor with Tab.
+    void Commit(QLineEdit* line) {
+        entering_ = true;
+        emit commitData(line);
+        entering_ = false;
+    }
+    void setModelData(QWidget* widget, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (entering_) {
+            model->setData(index, static_cast<QLineEdit*>(widget)->text(), Qt::EditRole);
+        }
+    }
 
 protected:
-    // Enter belongs to the window's handler, not to the view's commit.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        if (line != nullptr && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                return false;
+                editor_->EnterValue(line->property("row").toInt());
+                return true;
             }
         }
         return QStyledItemDelegate::eventFilter(watched, event);
@@ -97,6 +112,7 @@ protected:
 
 private:
     TParameterEditor* editor_;
+    bool entering_ = false;
 };
 
 } // namespace
@@ -154,6 +170,24 @@ QLineEdit* TParameterEditor::ValueEditor(int row) const {
         indexWidget(model_->index(row, TRecordFieldsModel::ValueColumn)));
 }
 
+void TParameterEditor::EnterValue(int row) {
+    QLineEdit* line = ValueEditor(row);
+    if (line == nullptr) {
+        return;
+    }
+    setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
+    static_cast<TValueDelegate*>(itemDelegateForColumn(TRecordFieldsModel::ValueColumn))
+        ->Commit(line);
+}
+
+void TParameterEditor::FollowFlags() {
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (QLineEdit* line = ValueEditor(row)) {
+            TValueDelegate::FollowFlags(*line, model_->index(row, TRecordFieldsModel::ValueColumn));
+        }
+    }
+}
+
 int TParameterEditor::currentRow() const {
     return currentIndex().isValid() ? currentIndex().row() : -1;
 }
@@ -174,13 +208,6 @@ bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) {
             // The row being edited is the selected one.
             setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
-                reportedEnter_ = key;
-                emit enterPressed(row, key->modifiers());
-            }
         } else if (event->type() == QEvent::ShortcutOverride) {
             // Undo and redo belong to the line while it has typing of its own
             // to take back, and to the window's table otherwise.
@@ -199,12 +226,8 @@ bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void TParameterEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter in a value's editor was reported as it reached the editor,
-        // which lets the same event pass on to here: it counts once.
-        if (event != reportedEnter_) {
-            emit enterPressed(std::max(currentRow(), 0), event->modifiers());
-        }
-        reportedEnter_ = nullptr;
+        // Enter in a value's editor was taken by its delegate.
+        EnterValue(std::max(currentRow(), 0));
         event->accept();
         return;
     }

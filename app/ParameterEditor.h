@@ -10,8 +10,7 @@ class TRecordFieldsModel;
 // laid out right to left. What the cells show is the model's, read from the
 // session; an editor holds the operator's typing until Enter, and takes the
 // model's value again whenever that changes. Enter in a value, with any
-// modifiers, is reported with the editor's row before the editor's own
-// handling of the key.
+// modifiers, commits the typing to the model (setData); nothing else does.
 class TParameterEditor : public QTableView {
     Q_OBJECT
 public:
@@ -20,7 +19,6 @@ public:
     explicit TParameterEditor(QWidget* parent);
 
     void SetModel(TRecordFieldsModel* model);
-    TRecordFieldsModel* Model() const { return model_; }
     QString Key(int row) const;
     // What the value's editor holds: the model's value, or what the operator
     // has typed over it since.
@@ -35,10 +33,11 @@ public:
     // Where the boundary between the two columns is, in the viewport.
     int ColumnBoundary() const;
     int currentRow() const;
-
-signals:
-    // Enter (either Return or the keypad's Enter) in a value's editor.
-    void enterPressed(int row, Qt::KeyboardModifiers modifiers);
+    // Enter in row `row`'s value: makes it current and commits what its
+    // editor holds to the model.
+    void EnterValue(int row);
+    // Each value's editor is read-only while the model's flags say so.
+    void FollowFlags();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,6 +53,5 @@ private:
     void dragBoundaryTo(int x);
 
     TRecordFieldsModel* model_ = nullptr;
-    const QKeyEvent* reportedEnter_ = nullptr; // the Enter a value's editor reported last
     bool draggingBoundary_ = false;
 };

@@ -1,6 +1,6 @@
 #include "app/RecordFieldsModel.h"
 
-#include "app/ConfigTableModel.h"
+#include "app/GaugeDifferences.h"
 #include "app/WindowTexts.h"
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
@@ -35,8 +35,8 @@ QString QtInputMaskOf(const QString& mask) {
 }
 
 TRecordFieldsModel::TRecordFieldsModel(TSession& session, TableKind kind,
-                                       std::function<std::uint16_t()> shown, QObject* parent)
-    : QAbstractTableModel(parent), session_(session), kind_(kind), shown_(std::move(shown)) {
+                                       std::function<TPageState()> state, QObject* parent)
+    : QAbstractTableModel(parent), session_(session), kind_(kind), state_(std::move(state)) {
     withFields(kind_, [this](auto*, const auto& fields) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (fields[i].edited) {
@@ -59,14 +59,8 @@ int TRecordFieldsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-bool TRecordFieldsModel::editable() const {
-    return shown_() != 0 && WithTableOfKind(kind_, [this](auto* table) {
-               return session_.HoldsData<std::remove_pointer_t<decltype(table)>>();
-           });
-}
-
 QString TRecordFieldsModel::value(int row) const {
-    const std::uint16_t number = shown_();
+    const std::uint16_t number = state_().shown;
     if (number == 0) {
         return {};
     }
@@ -79,25 +73,6 @@ QString TRecordFieldsModel::value(int row) const {
                                                    record.FormatSettings.DecimalSeparator)
                                      : field.display(record);
         return QString::fromStdString(text);
-    });
-}
-
-std::optional<QString> TRecordFieldsModel::gaugeValue(int row) const {
-    const std::uint16_t number = shown_();
-    if (number == 0) {
-        return std::nullopt;
-    }
-    return withFields(kind_, [&](auto* table, const auto& fields) -> std::optional<QString> {
-        using Table = std::remove_pointer_t<decltype(table)>;
-        const std::size_t field = FieldOfRow(row);
-        if (!session_.DiffersFromGauge<Table>(number, field)) {
-            return std::nullopt;
-        }
-        const auto held = session_.GaugeTable<Table>();
-        if (!held) {
-            return std::nullopt;
-        }
-        return QString::fromStdString(fields[field].display(held->records[number - 1u]));
     });
 }
 
@@ -120,12 +95,11 @@ QVariant TRecordFieldsModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        const std::optional<QString> onGauge = gaugeValue(row);
-        if (!onGauge) {
-            return {};
-        }
-        return role == Qt::BackgroundRole ? QVariant(GaugeDifferenceBrush())
-                                          : QVariant(GaugeValueTip(*onGauge));
+        const std::uint16_t number = state_().shown;
+        return number == 0
+                   ? QVariant()
+                   : GaugeDifferenceData(
+                         GaugeValueIfDiffers(session_, kind_, number, FieldOfRow(row)), role);
     }
     case MaskRole:
         // What a refusal left may not fit the mask (a gain shown with a
@@ -151,7 +125,28 @@ Qt::ItemFlags TRecordFieldsModel::flags(const QModelIndex& index) const {
         return Qt::ItemIsEnabled;
     }
     const Qt::ItemFlags always = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return editable() ? always | Qt::ItemIsEditable : always;
+    return state_().MayEdit() ? always | Qt::ItemIsEditable : always;
+}
+
+bool TRecordFieldsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        !(flags(index) & Qt::ItemIsEditable)) {
+        return false;
+    }
+    const int row = index.row();
+    // Every entry marks the record, whatever becomes of the value; the cell
+    // follows through the session.
+    const TOutcome outcome = WithTableOfKind(kind_, [&](auto* table) {
+        return session_.SetValue<std::remove_pointer_t<decltype(table)>>(
+            state_().shown, FieldOfRow(row), value.toString().toStdString());
+    });
+    if (outcome) {
+        return true;
+    }
+    refusedRow_ = row;
+    emit dataChanged(index, index);
+    emit valueRefused(outcome);
+    return false;
 }
 
 void TRecordFieldsModel::allValuesChanged() {
@@ -165,17 +160,12 @@ void TRecordFieldsModel::ShownRecordChanged() {
     allValuesChanged();
 }
 
-void TRecordFieldsModel::ShowRefused(int row) {
-    refusedRow_ = row;
-    emit dataChanged(index(row, ValueColumn), index(row, ValueColumn));
-}
-
 void TRecordFieldsModel::GaugeKnowledgeChanged() {
     allValuesChanged();
 }
 
 void TRecordFieldsModel::RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) {
-    const std::uint16_t number = shown_();
+    const std::uint16_t number = state_().shown;
     if (kind != kind_ || number == 0 || number < first || number > last) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageState.h"
 #include "session/Session.h"
 #include "session/SessionListener.h"
 
@@ -9,17 +10,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 // The values of the record a page shows, as its parameter editor lists them:
 // a row for each field the record's field table gives the editor, its title
 // in column 0 and the value in column 1. Every cell is read from the session
-// when asked for; the record shown is asked of the window (0: none, and the
-// values are empty). A value is editable only while its table holds data and
-// a record is shown. While the gauge's table is known (after a compare), a
-// value that differs from the gauge's is tinted and says the gauge's in its
-// tooltip and accessible description.
+// when asked for; the record shown and whether it may be edited are asked of
+// the page's state (shown 0: none, and the values are empty). A value set
+// (setData, the editor's Enter) goes to TSession::SetValue; a refused one
+// stays shown as the refusal left it and is told with the refusal's box
+// (valueRefused). While the gauge's table is known (after a compare), a value
+// that differs from the gauge's is tinted and says the gauge's in its tooltip
+// and accessible description.
 class TRecordFieldsModel : public QAbstractTableModel, private TSessionListener {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     // Qt's input mask of a value's editor, in the user's number format.
     static constexpr int MaskRole = Qt::UserRole + 1;
 
-    TRecordFieldsModel(TSession& session, TableKind kind, std::function<std::uint16_t()> shown,
+    TRecordFieldsModel(TSession& session, TableKind kind, std::function<TPageState()> state,
                        QObject* parent = nullptr);
     ~TRecordFieldsModel() override;
     TRecordFieldsModel(const TRecordFieldsModel&) = delete;
@@ -37,29 +39,30 @@ public:
     std::size_t FieldOfRow(int row) const { return fields_.at(static_cast<std::size_t>(row)); }
     // The record shown is another one now: every value follows.
     void ShownRecordChanged();
-    // A refused entry in `row`: until the record next changes, its cell shows
-    // the value the refusal left in the form the refusal box goes with.
-    void ShowRefused(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Hands the text of a value to the session. A refused one: until the
+    // record next changes, its cell shows the value the refusal left in the
+    // form the refusal box goes with, and valueRefused tells the box.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The editor has no title row: no header answers.
     QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
+
+signals:
+    void valueRefused(const TOutcome& outcome);
 
 private:
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
     void GaugeKnowledgeChanged() override;
     QString value(int row) const;
-    // The value as the gauge holds it, when it differs from the record's.
-    std::optional<QString> gaugeValue(int row) const;
-    bool editable() const;
     void allValuesChanged();
 
     TSession& session_;
     TableKind kind_;
-    std::function<std::uint16_t()> shown_;
+    std::function<TPageState()> state_;
     std::vector<std::size_t> fields_; // the editor's rows, as field indices
     int refusedRow_ = -1;
 };

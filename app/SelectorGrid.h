@@ -19,7 +19,6 @@ public:
     explicit TSelectorGrid(QWidget* parent);
 
     void SetModel(TConfigTableModel* model);
-    TConfigTableModel* Model() const { return model_; }
     // What a cell shows, the title row included: read from the model.
     QString Cell(int row, int column) const;
     // Highlights columns 1 and 2 of `row`, makes (row, 1) current and

@@ -75,6 +75,15 @@ void TUsbConnection::CloseUSBDevice() {
     state_.DeviceType = 0;
 }
 
+void TUsbConnection::CloseLostUSBDevice() {
+    // Only a failed exchange leaves the gauge named but not connected.
+    const bool lost = state_.Connected == 0 && state_.DeviceType == EMATGaugeDeviceType;
+    if (lost && library_.Loaded()) {
+        library_.CloseUSB();
+    }
+    CloseUSBDevice();
+}
+
 bool TUsbConnection::IdentifyUSBDevice() {
     if (state_.Busy != 0 || state_.Connected != 1) {
         return false;

@@ -40,6 +40,8 @@ inline constexpr std::size_t ServiceBufferSize = 8;
 inline constexpr std::size_t BulkBufferSize = 257;
 // The pause the gauge needs after each written record.
 inline constexpr int WritePauseMilliseconds = 1000;
+// The pause before a link is opened again: the gauge's end of it settles first.
+inline constexpr int LinkRecoveryPauseMilliseconds = 1000;
 
 // One record's bytes as the gauge sent them, handed over by a table read.
 using TRecordBytes = std::span<const std::uint8_t>;
@@ -65,6 +67,9 @@ public:
 
     void OpenUSBDevice();
     void CloseUSBDevice();
+    // As CloseUSBDevice, and the library's side of a link an exchange found
+    // lost is closed too (CloseUSB), as it stays open after the failure.
+    void CloseLostUSBDevice();
     [[nodiscard]] bool IdentifyUSBDevice();
     void SetDeviceName();
     [[nodiscard]] bool CheckUSBResult(std::uint8_t result);

@@ -187,11 +187,12 @@ template <typename Table> std::optional<TVersionedTable<Table>> TSession::GaugeT
 }
 
 template <typename Table>
-bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
-    using Record = typename TTableOps<Table>::Record;
+std::optional<typename Table::value_type> TSession::GaugeRecordIfDiffers(std::uint16_t number,
+                                                                         std::size_t field) const {
+    using Record = typename Table::value_type;
     const TGaugeRead* read = currentRead<Table>();
     if (read == nullptr) {
-        return false;
+        return std::nullopt;
     }
     const auto index = static_cast<std::size_t>(number) - 1;
     // Both records as the gauge would hold them: this one as a send would
@@ -199,11 +200,18 @@ bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
     const Record sent = AsGaugeHolds<Table>(Records<Table>().at(index));
     Record held(format_);
     decodeAsReceived<Table>(held, read->records.at(index));
-    if (field == NameOnGauge) {
-        return sent.Name != held.Name;
+    const bool differs = field == NameOnGauge ? sent.Name != held.Name
+                                              : FieldsOf<Record>().at(field).get(sent) !=
+                                                    FieldsOf<Record>().at(field).get(held);
+    if (!differs) {
+        return std::nullopt;
     }
-    const auto& f = FieldsOf<Record>().at(field);
-    return f.get(sent) != f.get(held);
+    return held;
+}
+
+template <typename Table>
+bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
+    return GaugeRecordIfDiffers<Table>(number, field).has_value();
 }
 
 #define EMAT_GAUGE_TABLE_READS(Table)                                                              \
@@ -216,6 +224,8 @@ bool TSession::DiffersFromGauge(std::uint16_t number, std::size_t field) const {
     template Table::value_type TSession::AsGaugeHolds<Table>(const Table::value_type&);            \
     template TOutcome TSession::backUpGaugeTable<Table>();                                         \
     template std::optional<TVersionedTable<Table>> TSession::GaugeTable<Table>() const;            \
-    template bool TSession::DiffersFromGauge<Table>(std::uint16_t, std::size_t) const;
+    template bool TSession::DiffersFromGauge<Table>(std::uint16_t, std::size_t) const;             \
+    template std::optional<Table::value_type> TSession::GaugeRecordIfDiffers<Table>(               \
+        std::uint16_t, std::size_t) const;
 EMAT_GAUGE_TABLE_READS(TEMATConfigs)
 EMAT_GAUGE_TABLE_READS(TMaterialConfigs)

@@ -31,6 +31,13 @@ void TSession::ReopenDevice() {
     gaugeKnowledgeChanged();
 }
 
+void TSession::RecoverLink(const std::function<void(int)>& wait) {
+    connection_.CloseLostUSBDevice();
+    wait(LinkRecoveryPauseMilliseconds);
+    connection_.OpenUSBDevice();
+    gaugeKnowledgeChanged();
+}
+
 void TSession::gaugeKnowledgeChanged() {
     const std::vector<TSessionListener*> listeners = listeners_;
     for (TSessionListener* listener : listeners) {

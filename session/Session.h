@@ -116,6 +116,14 @@ public:
     void OpenDevice();
     void CloseDevice();
     void ReopenDevice();
+    // Whether the link names a device it cannot exchange with: an exchange
+    // found the gauge lost, or the device answering is no gauge.
+    bool LinkLost() const { return DeviceState().Connected == 0 && DeviceState().DeviceType != 0; }
+    // Wait a second, reopen, identify: the link opened again as a gauge's
+    // arrival opens it, after a failed exchange or when a command finds no
+    // gauge. A link an exchange lost is closed first, the library's side too.
+    // `wait` blocks for the milliseconds it is given.
+    void RecoverLink(const std::function<void(int milliseconds)>& wait);
 
     // Loads a config file into the table and its versions into the state;
     // the table then holds data. A file refused at its header changes
@@ -130,7 +138,7 @@ public:
     // the reason. Marks stay: saving a table is not sending it.
     template <typename Table> TOutcome Save(const std::string& path);
 
-    // Receives the whole table; success selects record 1. A failure leaves the
+    // Receives the whole table. A failure leaves the
     // records from the failing one on as they were and fails with the
     // receive error box.
     template <typename Table> TOutcome Receive();
@@ -189,6 +197,12 @@ public:
     // when the gauge's table is not known.
     static constexpr std::size_t NameOnGauge = static_cast<std::size_t>(-1);
     template <typename Table> bool DiffersFromGauge(std::uint16_t number, std::size_t field) const;
+    // The gauge's record `number`, decoded as a receive decodes it, when its
+    // field `field` (its name, for NameOnGauge) differs as DiffersFromGauge
+    // says; nothing otherwise. Only that record is decoded.
+    template <typename Table>
+    std::optional<typename Table::value_type> GaugeRecordIfDiffers(std::uint16_t number,
+                                                                   std::size_t field) const;
 
     // How the backups before each send are made; on by default.
     TBackupSettings& Backups() { return backups_; }

@@ -81,7 +81,7 @@ class GaugeDifferenceCaseTest : public GaugeDifferencesTest,
 TEST_P(GaugeDifferenceCaseTest, TheModelsSayWhatTheGaugeHoldsWhereItDiffers) {
     const CompareCase& c = GetParam();
     TProbeMaterialDataBaseForm& w = openChangedAndCompare(c.change);
-    ASSERT_EQ(w.SelectedMaterialRow(), 4);
+    ASSERT_EQ(w.MaterialPage.SelectedRow(), 4);
     if (c.after) {
         c.after(w);
     }
@@ -191,6 +191,13 @@ TEST_F(GaugeDifferencesTest, UndoAndRedoFollowTheKeys) {
     w.MainPageControl->setCurrentWidget(w.EMATPage.TabSheet);
     EXPECT_FALSE(enabled(w.UndoAction));
     w.MainPageControl->setCurrentWidget(w.MaterialPage.TabSheet);
+    EXPECT_TRUE(enabled(w.UndoAction));
+    // Undo edits the record shown: with none shown it waits, as every edit does.
+    w.MaterialPage.ShowConfig(0);
+    EXPECT_FALSE(enabled(w.UndoAction));
+    w.UndoActionExecute();
+    EXPECT_EQ(session().MaterialConfigs()[3].Velocity, 5000);
+    w.MaterialPage.ShowConfig(4);
     EXPECT_TRUE(enabled(w.UndoAction));
     trigger(w.MaterialPage.ReceiveAction);
     EXPECT_FALSE(enabled(w.UndoAction));

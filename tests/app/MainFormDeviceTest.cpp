@@ -74,7 +74,7 @@ TEST_F(MainFormTest, ARemovalKeepsTheTablesAndSelections) {
     EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
     EXPECT_TRUE(enabled(w.MaterialPage.SaveAction));
     EXPECT_TRUE(session().HoldsData<TMaterialConfigs>());
-    EXPECT_EQ(w.SelectedMaterialRow(), 1);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 1);
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "STEEL     ");
 }
 
@@ -122,8 +122,8 @@ TEST_F(MainFormTest, CommandsAndCloseDuringATransferWaitForItsEnd) {
                                     w.MaterialPage.SaveAction, w.EMATPage.OpenAction}) {
                 EXPECT_FALSE(enabled(action)) << action->objectName().toStdString();
             }
-            w.ReceiveMaterialConfigsActionExecute(); // would unmark records 2..4 unsent
-            w.OpenMaterialConfigsActionExecute();
+            w.MaterialPage.Run(TCommandId::Receive); // would unmark records 2..4 unsent
+            w.MaterialPage.Run(TCommandId::Open);
             w.close();
             EXPECT_TRUE(w.isVisible());
         }

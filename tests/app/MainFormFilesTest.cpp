@@ -71,7 +71,7 @@ TEST_F(MainFormTest, OpeningAValidFileMarksEveryRowAndEnablesSaveButNotSendWitho
     }
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(5, 1), "FIFTH   ");
     EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 1);
-    EXPECT_EQ(w.SelectedEMATRow(), 1);
+    EXPECT_EQ(w.EMATPage.SelectedRow(), 1);
     EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), "№1 DEF_EMAT");
     EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
     EXPECT_FALSE(enabled(w.EMATPage.SendAction));
@@ -102,7 +102,7 @@ TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheRowsAndShowsNoRecord) {
     EXPECT_EQ(shown[0].caption, "Ошибка загрузки файла");
     EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
     EXPECT_FALSE(enabled(w.MaterialPage.SendAction));
-    EXPECT_EQ(w.SelectedMaterialRow(), 0);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 0);
     EXPECT_FALSE(session().HoldsData<TMaterialConfigs>());
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "DEF_MATER ") << "the grid keeps its rows";
     EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
@@ -113,7 +113,7 @@ TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheRowsAndShowsNoRecord) {
     w.MaterialPage.SelectorGrid->setCurrentCell(3, 1);
     EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
     EXPECT_EQ(w.MaterialPage.SelectorGrid->HighlightedRow(), 0);
-    EXPECT_EQ(w.SelectedMaterialRow(), 0);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 0);
 }
 
 TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndMissingFilesAreIgnored) {
@@ -123,7 +123,7 @@ TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndMissingFiles
     FileDialog::setNextFileName(QString()); // cancel
     trigger(w.EMATPage.OpenAction);
     EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 6);
-    EXPECT_EQ(w.SelectedEMATRow(), 6) << "the panel still shows the record selected before";
+    EXPECT_EQ(w.EMATPage.SelectedRow(), 6) << "the panel still shows the record selected before";
     FileDialog::setNextFileName(q(file("none.ecf")));
     trigger(w.EMATPage.OpenAction);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
@@ -152,7 +152,7 @@ TEST_F(MainFormTest, AnUnreadableFileShowsTheLoadBoxInRussianAndChangesNothing) 
     FileDialog::setNextFileName(q(file("broken.ecf")));
     trigger(w.EMATPage.OpenAction);
     EXPECT_EQ(MessageBox::takeShown().size(), 1);
-    EXPECT_EQ(w.SelectedEMATRow(), 6);
+    EXPECT_EQ(w.EMATPage.SelectedRow(), 6);
     EXPECT_EQ(w.EMATPage.SelectorGrid->HighlightedRow(), 6);
     EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), header);
     EXPECT_EQ(w.EMATPage.Editor->Value(0), delay);

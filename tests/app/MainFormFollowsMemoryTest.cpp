@@ -2,6 +2,7 @@
 // memory holds and what the connection is.
 #include "app/Cp1251QString.h"
 #include "app/ParameterEditor.h"
+#include "app/RecordFieldsModel.h"
 #include "tests/app/MainFormFixture.h"
 #include "tests/device/TestDoor.h"
 
@@ -69,7 +70,7 @@ TEST_F(MainFormTest, AGaugeLostInsideACallShowsAtOnceAndACommandLooksForItAgain)
     // A command on a lost connection looks for the gauge as an arrival does,
     // then says it is not there.
     clock.waits.clear();
-    w.ReceiveEMATConfigsActionExecute();
+    w.EMATPage.Run(TCommandId::Receive);
     EXPECT_EQ(clock.waits, std::vector<int>{1000});
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
@@ -78,7 +79,7 @@ TEST_F(MainFormTest, AGaugeLostInsideACallShowsAtOnceAndACommandLooksForItAgain)
 
     // Plugged in again: the same command finds it and runs.
     gauge->Sim("attach");
-    w.ReceiveEMATConfigsActionExecute();
+    w.EMATPage.Run(TCommandId::Receive);
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
     EXPECT_EQ(w.StatusPanel->text(), "USB:EMAT Thickness Gauge 1.0");
     EXPECT_TRUE(session().HoldsData<TEMATConfigs>());
@@ -118,9 +119,12 @@ TEST_F(MainFormTest, EditsAndMarksWaitForTheSendsEnd) {
               w.EMATPage.OpenAction, w.MaterialPage.ReceiveAction, w.MaterialPage.OpenAction}) {
             EXPECT_FALSE(enabled(action)) << action->objectName().toStdString();
         }
-        // Enter in the editor and a click on a mark change nothing.
+        // The values are read-only; Enter in the editor and a click on a
+        // mark change nothing.
+        EXPECT_FALSE(w.EMATPage.Fields->flags(w.EMATPage.Fields->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_TRUE(w.EMATPage.Editor->ValueEditor(0)->isReadOnly());
         w.EMATPage.Editor->ValueEditor(0)->setText("0.700");
-        w.EMATConditionsConfigDetailsStringGridKeyDown(Qt::Key_Return, {});
+        w.EMATPage.Editor->EnterValue(0);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 2).center());
         QTest::mouseDClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
                            QPoint(grid.CellRect(0, 2).center().x(), 10));
@@ -177,7 +181,7 @@ TEST_F(MainFormTest, TheTitleRowStaysInViewAndItsMarkSwitchesEveryRecord) {
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&grid, Qt::Key_PageDown);
     }
-    ASSERT_GT(w.SelectedMaterialRow(), 30);
+    ASSERT_GT(w.MaterialPage.SelectedRow(), 30);
     EXPECT_GT(grid.rowAt(0), 10) << "the rows scrolled";
     EXPECT_TRUE(grid.horizontalHeader()->isVisible());
     EXPECT_EQ(grid.horizontalHeader()->mapTo(&grid, QPoint(0, 0)).y(), 0)
@@ -199,11 +203,11 @@ TEST_F(MainFormTest, OpenHighlightsAndShowsRecordOne) {
     trigger(w.EMATPage.SaveAction);
     TSelectorGrid& grid = *w.EMATPage.SelectorGrid;
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(7, 1).center());
-    ASSERT_EQ(w.SelectedEMATRow(), 7);
+    ASSERT_EQ(w.EMATPage.SelectedRow(), 7);
     FileDialog::setNextFileName(QString::fromStdString(path.string()));
     trigger(w.EMATPage.OpenAction);
     EXPECT_EQ(grid.HighlightedRow(), 1);
-    EXPECT_EQ(w.SelectedEMATRow(), 1);
+    EXPECT_EQ(w.EMATPage.SelectedRow(), 1);
     EXPECT_TRUE(w.EMATPage.NameAndNumberHeader->text().startsWith("№1 "));
     EXPECT_EQ(grid.Cell(7, 2), "*") << "a loaded record is marked";
     EXPECT_FALSE(session().HasUnsavedWork()) << "marks set by a load are not unsaved work";

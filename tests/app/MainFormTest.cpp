@@ -97,7 +97,7 @@ TEST_F(MainFormTest, ReceiveFillsTheGridAndShowsAndHighlightsRecordOne) {
     EXPECT_EQ(grid.rowHeight(5), 20);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(5, 1).center());
     ASSERT_EQ(grid.HighlightedRow(), 5);
-    ASSERT_EQ(w.SelectedEMATRow(), 5);
+    ASSERT_EQ(w.EMATPage.SelectedRow(), 5);
     gauge->Sim("poke emat 1 6162632f2020202fb801083e0f"); // "abc", 0.44, 0.32, 39.02
     steps.clear();
     captions.clear();
@@ -109,7 +109,7 @@ TEST_F(MainFormTest, ReceiveFillsTheGridAndShowsAndHighlightsRecordOne) {
     EXPECT_EQ(w.EMATPage.NameAndNumberHeader->text(), "№1 ABC     ");
     EXPECT_EQ(w.EMATPage.Editor->Value(0), "0.440");
     EXPECT_EQ(w.EMATPage.Editor->Value(1), "39");
-    EXPECT_EQ(w.SelectedEMATRow(), 1);
+    EXPECT_EQ(w.EMATPage.SelectedRow(), 1);
     EXPECT_EQ(grid.HighlightedRow(), 1) << "the highlight is on the record shown";
     EXPECT_TRUE(enabled(w.EMATPage.SaveAction));
     EXPECT_TRUE(enabled(w.EMATPage.SendAction));
@@ -129,17 +129,17 @@ TEST_F(MainFormTest, SelectingARowShowsItsRecordOnlyOnceTheTableHoldsData) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(60, 70));
     EXPECT_EQ(grid.HighlightedRow(), 0);
     EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№0:НЕ ВЫБРАНО");
-    EXPECT_EQ(w.SelectedMaterialRow(), 0);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 0);
     trigger(w.MaterialPage.ReceiveAction);
-    EXPECT_EQ(w.SelectedMaterialRow(), 1);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 1);
     // A click on the highlighted row shows its record.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(4, 1).center());
-    EXPECT_EQ(w.SelectedMaterialRow(), 4);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 4);
     EXPECT_TRUE(w.MaterialPage.NameAndNumberHeader->text().startsWith("№4 "));
     // Keyboard moves select like clicks.
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Down);
-    EXPECT_EQ(w.SelectedMaterialRow(), 5);
+    EXPECT_EQ(w.MaterialPage.SelectedRow(), 5);
     EXPECT_EQ(grid.HighlightedRow(), 5);
     EXPECT_TRUE(w.MaterialPage.Editor->Value(1).contains(',')) << "the user's separator";
 }
@@ -160,16 +160,18 @@ TEST_F(MainFormTest, AReceiveFailingAtRecordSevenShowsItsBoxAndFindsTheGaugeAgai
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(1, 1), "") << "the table holds no data yet";
     EXPECT_FALSE(enabled(w.MaterialPage.SaveAction));
     EXPECT_FALSE(session().MaterialConfigs()[6].Changed);
-    // After the failing read (which closed the link): opened, the gauge identified.
+    // After the failing read: the library's side of the lost link closed,
+    // then opened, the gauge identified.
     std::vector<std::string> calls = gauge->Trace();
     const auto failed = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
         return call.starts_with("CheckBulkBuffer 22 0 7 ");
     });
     ASSERT_NE(failed, calls.end());
     calls.erase(calls.begin(), failed + 1);
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_TRUE(calls[0].starts_with("InitUSB")) << calls[0];
-    EXPECT_TRUE(calls[1].starts_with("SendServiceBuffer 18")) << calls[1];
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_TRUE(calls[0].starts_with("CloseUSB")) << calls[0];
+    EXPECT_TRUE(calls[1].starts_with("InitUSB")) << calls[1];
+    EXPECT_TRUE(calls[2].starts_with("SendServiceBuffer 18")) << calls[2];
     EXPECT_EQ(clock.waits, std::vector<int>{1000}) << "the wait between close and open";
     EXPECT_EQ(session().DeviceState().Connected, 1);
     EXPECT_TRUE(enabled(w.MaterialPage.ReceiveAction));

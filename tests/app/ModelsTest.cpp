@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -37,6 +38,11 @@ protected:
         return path.string();
     }
 
+    // The page's state as a page of `Table` gives it: no gauge, no transfer.
+    template <typename Table> std::function<TPageState()> state() {
+        return [this] { return TPageState{false, session.HoldsData<Table>(), false, shown}; };
+    }
+
     RecordingUi ui;
     TSession session;
     std::uint16_t shown = 0;
@@ -44,7 +50,7 @@ protected:
 
 TEST_F(ModelsTest, BothModelsPassQtsModelTesterThroughEveryChange) {
     TConfigTableModel rows(session, TableKind::Materials);
-    TRecordFieldsModel fields(session, TableKind::Materials, [this] { return shown; });
+    TRecordFieldsModel fields(session, TableKind::Materials, state<TMaterialConfigs>());
     QAbstractItemModelTester rowsTester(&rows,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester fieldsTester(&fields,
@@ -64,8 +70,13 @@ TEST_F(ModelsTest, BothModelsPassQtsModelTesterThroughEveryChange) {
     EXPECT_EQ(valuesChanged.count(), 1);
     EXPECT_EQ(fields.index(0, 1).data().toString(), "5920");
     EXPECT_EQ(fields.index(1, 1).data().toString(), "0,2330");
-    ASSERT_FALSE(session.SetValue<TMaterialConfigs>(3, VelocityField, "1"));
-    fields.ShowRefused(0);
+    // A value set through the model goes to the session; a refused one is told.
+    QSignalSpy refused(&fields, &TRecordFieldsModel::valueRefused);
+    EXPECT_TRUE(fields.setData(fields.index(0, 1), "6000"));
+    EXPECT_EQ(session.MaterialConfigs()[2].Velocity, 6000);
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_FALSE(fields.setData(fields.index(0, 1), "1"));
+    EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(fields.index(0, 1).data(TRecordFieldsModel::MaskRole).toString(), "");
     session.Rename<TMaterialConfigs>(4, "FOURTH");
     EXPECT_EQ(fields.index(0, 1).data(TRecordFieldsModel::MaskRole).toString(), "")
@@ -89,7 +100,7 @@ TEST_F(ModelsTest, BothModelsPassQtsModelTesterThroughEveryChange) {
 // data is shown; nothing at all past the last column or for other roles.
 TEST_F(ModelsTest, EachCellAnswersFromTheSessionAndNothingElse) {
     TConfigTableModel rows(session, TableKind::EMAT);
-    TRecordFieldsModel fields(session, TableKind::EMAT, [this] { return shown; });
+    TRecordFieldsModel fields(session, TableKind::EMAT, state<TEMATConfigs>());
     EXPECT_EQ(fields.index(0, 0).data().toString(), "Задержка, мкс");
     EXPECT_EQ(fields.index(1, 0).data().toString(), "Нач. усиление,дБ");
     EXPECT_EQ(fields.index(0, 1).data().toString(), "") << "no record shown";

@@ -1,8 +1,11 @@
-// The toolbar commands: one table, one enabling rule, each page's toolbar
-// built from the table.
+// The toolbar commands: one state rule, and each page's toolbar as the
+// operator finds it in every state.
 #include "app/ToolbarCommands.h"
+#include "app/WindowTexts.h"
 #include "tests/app/MainFormFixture.h"
 
+#include <QCoreApplication>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -10,59 +13,143 @@ namespace {
 
 struct RuleCase {
     TNeeds needs;
-    TCommandState state;
-    bool allowed;
+    TPageState state;
+    bool allows, mayStart;
 };
 
-TEST(ToolbarCommandRuleTest, ATransferHoldsEverythingOtherwiseACommandGetsWhatItNeeds) {
+TEST(PageStateTest, ATransferHoldsEverythingOtherwiseACommandGetsWhatItNeeds) {
     const std::vector<RuleCase> cases{
-        {TNeeds::Nothing, {false, false, false}, true},
-        {TNeeds::Nothing, {true, true, true}, false},
-        {TNeeds::Data, {false, true, false}, true},
-        {TNeeds::Data, {true, false, false}, false},
-        {TNeeds::Gauge, {true, false, false}, true},
-        {TNeeds::Gauge, {false, true, false}, false},
-        {TNeeds::Gauge, {true, true, true}, false},
-        {TNeeds::GaugeAndData, {true, true, false}, true},
-        {TNeeds::GaugeAndData, {true, false, false}, false},
-        {TNeeds::GaugeAndData, {false, true, false}, false},
+        {TNeeds::Nothing, {false, false, false, 0}, true, true},
+        {TNeeds::Nothing, {true, true, true, 1}, false, false},
+        {TNeeds::Data, {false, true, false, 1}, true, true},
+        {TNeeds::Data, {true, false, false, 0}, false, false},
+        {TNeeds::Gauge, {true, false, false, 0}, true, true},
+        {TNeeds::Gauge, {false, true, false, 1}, false, true}, // looks for the gauge once more
+        {TNeeds::Gauge, {true, true, true, 1}, false, false},
+        {TNeeds::GaugeAndData, {true, true, false, 1}, true, true},
+        {TNeeds::GaugeAndData, {true, false, false, 0}, false, false},
+        {TNeeds::GaugeAndData, {false, true, false, 1}, false, true},
+        {TNeeds::GaugeAndData, {false, false, true, 0}, false, false},
     };
     for (const RuleCase& c : cases) {
-        EXPECT_EQ(Allowed(c.needs, c.state), c.allowed)
+        EXPECT_EQ(c.state.Allows(c.needs), c.allows)
+            << static_cast<int>(c.needs) << " connected " << c.state.connected << " data "
+            << c.state.holdsData << " transfer " << c.state.transferRunning;
+        EXPECT_EQ(c.state.MayStart(c.needs), c.mayStart)
             << static_cast<int>(c.needs) << " connected " << c.state.connected << " data "
             << c.state.holdsData << " transfer " << c.state.transferRunning;
     }
 }
 
-TEST_F(MainFormTest, EachPagesToolbarIsTheCommandTableInItsOrder) {
+TEST(PageStateTest, EditingNeedsDataARecordShownAndNoTransfer) {
+    EXPECT_TRUE((TPageState{false, true, false, 3}).MayEdit()) << "no gauge needed";
+    EXPECT_FALSE((TPageState{true, true, false, 0}).MayEdit()) << "no record shown";
+    EXPECT_FALSE((TPageState{true, false, false, 3}).MayEdit()) << "no data";
+    EXPECT_FALSE((TPageState{true, true, true, 3}).MayEdit()) << "a transfer running";
+}
+
+// One button of a toolbar, as the operator meets it.
+struct Button {
+    const char *name, *action;
+    QString accessibleName;
+    bool toolTip;
+};
+
+std::vector<Button> expectedButtons(bool emat) {
+    if (emat) {
+        return {
+            {"ReceiveEMATsToolButton", "ReceiveEMATConfigsAction", Text(ReceivingEMATCaption),
+             false},
+            {"SendEMATsToolButton", "SendEMATConfigsAction", Text(SendingEMATCaption), false},
+            {"ToolButton1", nullptr, {}, false},
+            {"SaveEMATsToolButton", "SaveEMATConfigsAction", Text(SaveEMATTitle), false},
+            {"LoadEMATsToolButton", "OpenEMATConfigsAction", Text(OpenEMATTitle), false},
+            {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором", true}};
+    }
+    return {
+        {"ReceiveMaterialsToolButton", "ReceiveMaterialConfigsAction",
+         Text(ReceivingMaterialsCaption), false},
+        {"SendMaterialsToolButton", "SendMaterialConfigsAction", Text(SendingMaterialsCaption),
+         false},
+        {"ToolButton4", nullptr, {}, false},
+        {"SaveMaterialssToolButton", "SaveMaterialConfigsAction", Text(SaveMaterialsTitle), false},
+        {"LoadMaterialsToolButton", "OpenMaterialConfigsAction", Text(OpenMaterialsTitle), false},
+        {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором",
+         true}};
+}
+
+TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
     TProbeMaterialDataBaseForm& w = start();
-    int pageIndex = 0;
-    for (TConfigPage* page : {&w.EMATPage, &w.MaterialPage}) {
-        const auto at = static_cast<std::size_t>(pageIndex++);
-        std::vector<QAction*> actions;
-        for (QAction* action : page->ToolBar->actions()) {
-            if (!action->isSeparator()) {
-                actions.push_back(action);
+    for (const bool emat : {true, false}) {
+        const TConfigPage& page = emat ? w.EMATPage : w.MaterialPage;
+        w.MainPageControl->setCurrentWidget(page.TabSheet);
+        QCoreApplication::processEvents();
+        const std::vector<Button> expected = expectedButtons(emat);
+        const QList<QAction*> actions = page.ToolBar->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
+        int left = -1;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Button& b = expected[i];
+            QAction* action = actions[static_cast<qsizetype>(i)];
+            QWidget* button = page.ToolBar->widgetForAction(action);
+            EXPECT_GT(button->x(), left) << b.name << ": left to right in this order";
+            left = button->x();
+            if (b.action == nullptr) {
+                EXPECT_TRUE(action->isSeparator()) << b.name;
+                EXPECT_EQ(action->objectName(), b.name);
+                continue;
             }
-        }
-        ASSERT_EQ(actions.size(), ToolbarCommands().size());
-        for (std::size_t i = 0; i < actions.size(); ++i) {
-            const TToolbarCommand& command = ToolbarCommands()[i];
-            EXPECT_EQ(actions[i], page->*command.action);
-            EXPECT_EQ(actions[i]->objectName(), command.actionName[at]);
-            QWidget* button = page->ToolBar->widgetForAction(actions[i]);
-            EXPECT_EQ(button->objectName(), command.buttonName[at]);
-            EXPECT_FALSE(button->accessibleName().isEmpty()) << command.buttonName[at];
-            EXPECT_EQ(button->toolTip().isEmpty(), !command.showsToolTip) << command.buttonName[at];
-            EXPECT_EQ(&ToolbarCommand(command.id), &command);
+            EXPECT_EQ(button->objectName(), b.name);
+            EXPECT_EQ(action->objectName(), b.action);
+            EXPECT_EQ(button->accessibleName(), b.accessibleName) << b.name;
+            EXPECT_FALSE(b.accessibleName.isEmpty()) << b.name;
+            EXPECT_EQ(button->toolTip(), b.toolTip ? b.accessibleName : QString()) << b.name;
+            EXPECT_TRUE(button->isVisible()) << b.name;
         }
     }
-    // Started with a gauge and no data: what needs data waits for it.
-    EXPECT_TRUE(enabled(w.EMATPage.ReceiveAction));
-    EXPECT_TRUE(enabled(w.EMATPage.OpenAction));
-    EXPECT_FALSE(enabled(w.EMATPage.SaveAction));
-    EXPECT_FALSE(enabled(w.EMATPage.SendAction));
-    EXPECT_FALSE(enabled(w.EMATPage.CompareAction));
+}
+
+// The buttons enabled, in the toolbar's order: Receive, Send, Save, Open, Compare.
+using Enabled = std::array<bool, 5>;
+
+Enabled enabledButtons(const TConfigPage& page) {
+    return {page.ReceiveAction->isEnabled(), page.SendAction->isEnabled(),
+            page.SaveAction->isEnabled(), page.OpenAction->isEnabled(),
+            page.CompareAction->isEnabled()};
+}
+
+TEST_F(MainFormTest, TheToolbarsEnableWhatEachStateAllows) {
+    gauge->Sim("detach");
+    TProbeMaterialDataBaseForm& w = start();
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, false, true, false}))
+        << "no gauge, no data";
+    gauge->Sim("attach");
+    w.WndProc(arrival);
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, false, false, true, false}))
+        << "a gauge, no data";
+    trigger(w.EMATPage.ReceiveAction);
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true}))
+        << "a gauge and data";
+    EXPECT_EQ(enabledButtons(w.MaterialPage), (Enabled{true, false, false, true, false}))
+        << "the other page holds none yet";
+    session().SetAllMarks<TEMATConfigs>(true);
+    std::vector<Enabled> during;
+    duringTransfer = [&](int) {
+        during.push_back(enabledButtons(w.EMATPage));
+        during.push_back(enabledButtons(w.MaterialPage));
+    };
+    trigger(w.EMATPage.SendAction);
+    ASSERT_FALSE(during.empty());
+    for (const Enabled& e : during) {
+        EXPECT_EQ(e, (Enabled{false, false, false, false, false})) << "during a send";
+    }
+    duringTransfer = nullptr;
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true}))
+        << "after the send";
+    gauge->Sim("detach");
+    w.WndProc(removal);
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, true, true, false}))
+        << "data, the gauge gone";
 }
 
 } // namespace

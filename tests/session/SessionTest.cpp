@@ -40,7 +40,7 @@ TEST_F(SessionTest, TablesStartAsDefaultsInTheGivenFormatAndHoldNoData) {
     EXPECT_EQ(session->MaterialConfigs()[0].Name, "DEF_MATER");
 }
 
-TEST_F(SessionTest, ReceiveSelectsRecordOneAndSaveWritesTheGaugesVersions) {
+TEST_F(SessionTest, ReceiveFillsTheTableAndSaveWritesTheGaugesVersions) {
     sim("set versions 3 1 4");
     sim("poke emat 2 61622f0000000000f40105420e");
     session->OpenDevice();
@@ -56,7 +56,7 @@ TEST_F(SessionTest, ReceiveSelectsRecordOneAndSaveWritesTheGaugesVersions) {
     EXPECT_EQ(lines[6], "CONFIGS CONF LOCAL VERSION:4");
 }
 
-TEST_F(SessionTest, AFailedReceiveKeepsTheSelectionAndNamesItsBox) {
+TEST_F(SessionTest, AFailedReceiveHoldsNoDataAndNamesItsBox) {
     session->OpenDevice();
     sim("fail CheckBulkBuffer material:7");
     const TOutcome outcome = session->Receive<TMaterialConfigs>();
@@ -87,7 +87,7 @@ TEST_F(SessionTest, AFailedReceiveKeepsTheUnsavedWorkOfTheRecordsItDidNotReplace
     renameThenFail(session->MaterialConfigs(), "material:7");
 }
 
-TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderClearsTheSelection) {
+TEST_F(SessionTest, LoadBringsTheFilesVersionsAndARefusedHeaderLeavesNoData) {
     TVersionedTable<TEMATConfigs> saved{MakeConfigTable<TEMATConfigs>(comma), {7, 8, 9}};
     saved.records[4].Name = "FIFTH   ";
     std::ofstream(path("a.ecf"), std::ios::binary)
@@ -185,6 +185,52 @@ TEST_F(SessionTest, AFailedCompareKeepsTheMarksOfTheUnreadRecords) {
     for (std::size_t n = 5; n <= 60; ++n) {
         EXPECT_TRUE(session->MaterialConfigs()[n - 1].Changed) << n;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The library's calls of a trace, without their arguments.
+std::vector<std::string> callNames(const std::vector<std::string>& trace) {
+    std::vector<std::string> names;
+    for (const std::string& line : trace) {
+        names.push_back(line.substr(0, line.find(' ')));
+    }
+    return names;
+}
+
+// Recovering the link: the library's side of a link an exchange lost is
+// closed, then the pause, then open and identify; a link never opened is
+// only opened, after the same pause.
+TEST_F(SessionTest, RecoverLinkClosesALostLinkWaitsAndOpensIt) {
+    session->OpenDevice();
+    sim("fail CheckBulkBuffer material:2");
+    ASSERT_FALSE(session->Receive<TMaterialConfigs>());
+    ASSERT_TRUE(session->LinkLost());
+    sim("clear");
+    clearTrace();
+    std::vector<int> waits;
+    std::size_t callsAtWait = 0;
+    session->RecoverLink([&](int milliseconds) {
+        waits.push_back(milliseconds);
+        callsAtWait = trace().size();
+    });
+    const std::vector<std::string> calls = callNames(trace());
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseUSB", "InitUSB", "SendServiceBuffer",
+                                               "CheckServiceBuffer"}));
+    EXPECT_EQ(callsAtWait, 1u) << "the pause comes between the close and the open";
+    EXPECT_EQ(waits, std::vector<int>{LinkRecoveryPauseMilliseconds});
+    EXPECT_TRUE(session->Connection().ReadyForTransfer());
+    EXPECT_FALSE(session->LinkLost());
+
+    session->CloseDevice();
+    clearTrace();
+    waits.clear();
+    session->RecoverLink([&](int milliseconds) { waits.push_back(milliseconds); });
+    EXPECT_EQ(callNames(trace()),
+              (std::vector<std::string>{"InitUSB", "SendServiceBuffer", "CheckServiceBuffer"}));
+    EXPECT_EQ(waits, std::vector<int>{LinkRecoveryPauseMilliseconds});
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/PageState.h"
+#include "app/ToolbarCommands.h"
+#include "session/Session.h"
+#include "session/SessionListener.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPoint;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+class TConfigTableModel;
+class TEditStrParFormWithForbidden;
+class TParameterEditor;
+class TRecordFieldsModel;
+class TSelectorGrid;
+class TTransferRunner;
+
+// One tab page of the window over one table of the session: its toolbar's
+// commands and their handlers, the selector grid, the detail panel with the
+// parameter editor, the record it shows (the one place a page's selection is
+// kept: the grid's highlight and current cell, the header and the editor
+// follow it), undo and redo of its table, and its part of the status bar.
+// What the page may do now is one value, State(); the enabling of its
+// commands and editor, the editor's flags and every handler read it.
+//
+// Both pages are this class; the table a page shows is its kind, and the
+// session's operations are reached for that table alone.
+class TConfigPage : public QObject, private TSessionListener {
+    Q_OBJECT
+public:
+    // Builds the page's controls as the next tab of `tabs`; its transfers
+    // run through `transfers`.
+    TConfigPage(TSession& session, TTransferRunner& transfers, TableKind kind, QTabWidget& tabs);
+    ~TConfigPage() override;
+    TConfigPage(const TConfigPage&) = delete;
+    TConfigPage& operator=(const TConfigPage&) = delete;
+
+    TPageState State() const;
+    // The record the page shows, 0 for none.
+    std::uint16_t SelectedRow() const { return selected_; }
+    // Shows record `number` (0: none) in the detail panel and highlights it;
+    // a table holding no data shows none.
+    void ShowConfig(std::uint16_t number);
+
+    // Runs a toolbar command as its action does, when State() lets it start
+    // now (a trigger need not come from the button), and reports what it
+    // throws in the general error box.
+    void Run(TCommandId id);
+    // Takes the table's last edit, rename or mark switch back, or does it
+    // again, when State() lets the page edit.
+    void TakeStep(bool back);
+    bool MayTakeStep(bool back) const;
+
+    // Enables the commands and the editor by State().
+    void UpdateCommands();
+    // The page's texts and column widths, once the window is shown.
+    void Setup();
+    // How many of the table's records a send would change, while the
+    // gauge's table is known.
+    std::optional<std::uint16_t> Differing() const;
+    // Closes the name dialog with the window.
+    void CloseDialogs();
+
+    // The controls; both pages hold the same set at the same places.
+    QWidget* TabSheet = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QAction* ReceiveAction = nullptr;
+    QAction* SendAction = nullptr;
+    QAction* SaveAction = nullptr;
+    QAction* OpenAction = nullptr;
+    QAction* CompareAction = nullptr; // marks what differs from the gauge
+    QFrame* SelectorPanel = nullptr;
+    TConfigTableModel* Model = nullptr; // the table as the grid shows it
+    TSelectorGrid* SelectorGrid = nullptr;
+    QFrame* DetailsPanel = nullptr;
+    QLabel* CaptionHeader = nullptr;
+    QLabel* NameAndNumberHeader = nullptr;
+    TRecordFieldsModel* Fields = nullptr; // the record shown, as the editor lists it
+    TParameterEditor* Editor = nullptr;
+    TEditStrParFormWithForbidden* NameDialog = nullptr; // made at the first rename
+
+signals:
+    // What the window shows of the page may have changed: its table, the
+    // record shown, what may be taken back.
+    void changed();
+    // A command ran to its end, its boxes answered.
+    void commandEnded();
+
+private:
+    // The session changed a table: the header follows the record shown.
+    void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
+    void GaugeKnowledgeChanged() override {}
+    void build();
+    void buildToolBar();
+    void buildDetails();
+    QAction*& action(TCommandId id);
+    void showHeader();
+    void sizeColumns();
+    // The grid's handlers: a cell made current shows its record; a double
+    // click renames or switches marks (`pointer`: where it was, on the screen).
+    void selectCell(int row);
+    void doubleClick(int row, int column, const QPoint& pointer);
+    std::string inputConfigName(const std::string& oldName, int size, const QPoint& pointer);
+    void showRefusal(const TOutcome& outcome);
+    void showOutcome(const TOutcome& outcome);
+
+    // The page's command table (PageCommands.cpp): a handler for each toolbar command.
+    template <typename Table> void run(TCommandId id);
+    template <typename Table> void receiveConfigs();
+    template <typename Table> void sendConfigs();
+    template <typename Table> void saveConfigs();
+    template <typename Table> void openConfigs();
+    template <typename Table> void compareConfigs();
+
+    // Where the page's boxes and dialogs go: the window.
+    QWidget* window() const;
+
+    TSession& session_;
+    TTransferRunner& transfers_;
+    QTabWidget& tabs_;
+    const TableKind kind_;
+    const std::size_t at_; // the page's column in the tables of names
+    std::uint16_t selected_ = 0;
+};

@@ -1,0 +1,195 @@
+// What a page's commands do: the toolbar's, undo and redo, and the grid's
+// renames and marks. Each asks the page's state before it starts.
+#include "app/ConfigPage.h"
+#include "app/ConfigTableModel.h"
+#include "app/EditStringParameterWithForbiddenUnit.h"
+#include "app/FileDialog.h"
+#include "app/FileNames.h"
+#include "app/InputConfigName.h"
+#include "app/MessageBox.h"
+#include "app/TransferRunner.h"
+#include "app/WindowTexts.h"
+#include "platform/SafeFile.h"
+#include "session/TableOps.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <exception>
+
+void TConfigPage::Run(TCommandId id) {
+    // Between two records of a transfer the window still repaints and follows
+    // the gauge, but no command starts: it would clear or replace the marks
+    // of records not yet sent, or read while the transfer writes.
+    if (!State().MayStart(ToolbarCommand(id).needs)) {
+        return;
+    }
+    try {
+        WithTableOfKind(kind_,
+                        [&](auto* table) { run<std::remove_pointer_t<decltype(table)>>(id); });
+    } catch (const std::exception& thrown) {
+        MessageBox::Error(window(), Text(ProgramTitle), QString::fromStdString(thrown.what()));
+    }
+    emit commandEnded();
+}
+
+template <typename Table> void TConfigPage::run(TCommandId id) {
+    // The command table: a handler for each command, in the order of TCommandId.
+    using Handler = void (TConfigPage::*)();
+    // An entry serves the action of both pages: receiveConfigs is
+    // ReceiveEMATConfigsAction and ReceiveMaterialConfigsAction.
+    static constexpr std::array<Handler, CommandCount> handlers{
+        &TConfigPage::receiveConfigs<Table>, // Receive
+        &TConfigPage::sendConfigs<Table>,    // Send
+        &TConfigPage::saveConfigs<Table>,    // Save
+        &TConfigPage::openConfigs<Table>,    // Open
+        &TConfigPage::compareConfigs<Table>, // Compare
+    };
+    (this->*handlers.at(static_cast<std::size_t>(id)))();
+}
+
+void TConfigPage::showOutcome(const TOutcome& outcome) {
+    MessageBox::Error(window(), CaptionOf(outcome), TextOf(outcome));
+}
+
+template <typename Table> void TConfigPage::receiveConfigs() {
+    if (!transfers_.GaugeReady(ReceiveErrorCaption)) {
+        return;
+    }
+    const TOutcome outcome = transfers_.Transfer([this] { return session_.Receive<Table>(); });
+    if (!outcome) {
+        showOutcome(outcome);
+        return;
+    }
+    // The rows are views of the records: a table received lets them appear.
+    Model->ShowRecords();
+    ShowConfig(1);
+    UpdateCommands();
+}
+
+template <typename Table> void TConfigPage::sendConfigs() {
+    if (!transfers_.GaugeReady(SendErrorCaption)) {
+        return;
+    }
+    // The marks follow through the session, sent or not.
+    if (const TOutcome outcome = transfers_.Transfer([this] { return session_.Send<Table>(); });
+        !outcome) {
+        showOutcome(outcome);
+    }
+}
+
+template <typename Table> void TConfigPage::saveConfigs() {
+    using Ops = TTableOps<Table>;
+    const QString path = FileDialog::SaveFileName(window(), Text(Ops::SaveTitle),
+                                                  FileFilter(Ops::Kind), FileSuffix(Ops::Kind));
+    if (path.isEmpty()) {
+        return;
+    }
+    // A name taken counts, a link to nothing included: saving creates its target.
+    if (platform::NameTaken(SessionFileName(path)) &&
+        MessageBox::Question(window(), Text(ProgramTitle), Text(OverwriteQuestion)) !=
+            MessageBox::Yes) {
+        return;
+    }
+    if (const TOutcome saved = session_.Save<Table>(SessionFileName(path)); !saved) {
+        showOutcome(saved);
+    }
+}
+
+template <typename Table> void TConfigPage::openConfigs() {
+    using Ops = TTableOps<Table>;
+    // The backups, once there are any, are a click away: Open there, Compare, Send.
+    QList<FileDialog::Place> places;
+    const TBackupFolder backups = BackupFolderOf(session_.Backups());
+    std::error_code unknown;
+    if (!backups.folder.empty() && std::filesystem::is_directory(backups.folder, unknown)) {
+        places.append({DialogFolderName(backups.folder), Text(BackupsPlaceName)});
+    }
+    const QString path = FileDialog::OpenFileName(
+        window(), Text(Ops::OpenTitle), FileFilter(Ops::Kind), FileSuffix(Ops::Kind), places);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    const TOutcome outcome = session_.Load<Table>(SessionFileName(path));
+    if (outcome) {
+        Model->ShowRecords();
+        ShowConfig(1);
+    } else if (!session_.HoldsData<Table>()) {
+        // A refused file leaves the table holding no data: nothing is shown,
+        // nothing is edited. A file that could not be read changed nothing,
+        // and the record shown stays.
+        ShowConfig(0);
+    }
+    UpdateCommands();
+    if (!outcome) {
+        showOutcome(outcome);
+    }
+}
+
+template <typename Table> void TConfigPage::compareConfigs() {
+    if (!transfers_.GaugeReady(ReceiveErrorCaption)) {
+        return;
+    }
+    std::uint16_t differing = 0;
+    const TOutcome outcome =
+        transfers_.Transfer([&] { return session_.CompareWithGauge<Table>(differing); });
+    if (!outcome) {
+        showOutcome(outcome);
+        return;
+    }
+    // The status bar says how many differ, as the session tells the window.
+    if (differing == 0) {
+        MessageBox::Information(window(), Text(CompareCaption), Text(CompareNoneDiffer));
+    }
+}
+
+void TConfigPage::TakeStep(bool back) {
+    // Held off during a transfer like every other edit.
+    if (!MayTakeStep(back)) {
+        return;
+    }
+    WithTableOfKind(kind_, [&](auto* table) {
+        using Table = std::remove_pointer_t<decltype(table)>;
+        (void)(back ? session_.Undo<Table>() : session_.Redo<Table>());
+    });
+}
+
+void TConfigPage::showRefusal(const TOutcome& outcome) {
+    showOutcome(outcome);
+}
+
+std::string TConfigPage::inputConfigName(const std::string& oldName, int size,
+                                         const QPoint& pointer) {
+    // Made when first needed, not at start: most runs rename nothing.
+    if (NameDialog == nullptr) {
+        NameDialog = new TEditStrParFormWithForbidden(window());
+    }
+    return WithTableOfKind(kind_, [&](auto* table) {
+        using Ops = TTableOps<std::remove_pointer_t<decltype(table)>>;
+        return InputConfigName(*NameDialog, oldName, size, Text(Ops::NameTitle), pointer);
+    });
+}
+
+void TConfigPage::doubleClick(int row, int column, const QPoint& pointer) {
+    // Held off while a transfer runs: the marks must stay what it sends.
+    if (!State().MayEdit() || row < 0) {
+        return;
+    }
+    // The grid, the marks and the detail panel follow through the session.
+    WithTableOfKind(kind_, [&](auto* table) {
+        using Table = std::remove_pointer_t<decltype(table)>;
+        using Ops = TTableOps<Table>;
+        const auto& record = session_.Record<Table>(selected_);
+        if (column == 1) {
+            // The title cell too: it renames the record shown.
+            session_.Rename<Table>(
+                selected_,
+                inputConfigName(record.Name, static_cast<int>(Ops::Record::NamePlaces), pointer));
+        } else if (column == 2 && row >= 1) {
+            session_.SetMark<Table>(selected_, !record.Changed);
+        } else if (column == 2) {
+            // "!": every mark follows record 1's, switched.
+            session_.SetAllMarks<Table>(!session_.Record<Table>(1).Changed);
+        }
+    });
+}

@@ -1,0 +1,178 @@
+// A page's controls: their names, places, fonts and colours; its toolbar is
+// built from the command table.
+#include "app/ConfigPage.h"
+#include "app/ConfigTableModel.h"
+#include "app/Fonts.h"
+#include "app/ParameterEditor.h"
+#include "app/RecordFieldsModel.h"
+#include "app/SelectorGrid.h"
+#include "app/ToolbarIcons.h"
+#include "app/WindowTexts.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <variant>
+
+namespace {
+
+// Buttons show their picture only: no tooltips anywhere in the window.
+class TNoToolTips : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// A panel with a raised outer and a lowered inner bevel, white inside.
+QFrame* bevelledPanel(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* outer = new QFrame(parent);
+    outer->setObjectName(name);
+    outer->setGeometry(geometry);
+    outer->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    outer->setLineWidth(1);
+    outer->setAutoFillBackground(true);
+    QPalette white = outer->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    outer->setPalette(white);
+    auto* inner = new QFrame(outer);
+    inner->setGeometry(1, 1, geometry.width() - 2, geometry.height() - 2);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    inner->setLineWidth(1);
+    return outer;
+}
+
+// A display-only header: disabled, bold, like one section of a header control.
+QLabel* header(QWidget* parent, const QString& name, const QRect& geometry, Qt::Alignment align) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(WindowFont("MS Sans Serif", 13, true));
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setIndent(4);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Button);
+    label->setEnabled(false);
+    return label;
+}
+
+// The names of a page's controls; its toolbar's come with the commands.
+struct TPageNames {
+    const char *tab, *toolBar, *selectorPanel, *grid, *detailsPanel, *caption, *numberAndName,
+        *editor;
+};
+
+const TPageNames pageNames[2] = {
+    {"EMATConfigsTabSheet", "EMATConfigsToolBar", "EMATConfigsSelectorDataPanel",
+     "EMATConfigurationsSelectorDataDrawGrid", "EMATConfigDetailsPanel",
+     "EMATConfigsCaptionConfigDetailsHeaderControl", "EMATConfigsNamenNumberDetailsHeaderControl",
+     "EMATConditionsConfigDetailsStringGrid"},
+    {"MaterialConfigsTabSheet", "MaterialConfigsToolBar", "MaterialConfigsSelectorDataPanel",
+     "MaterialConfigurationsSelectorDataDrawGrid", "MaterialConfigDetailsPanel",
+     "MaterialConfigsCaptionConfigDetailsHeaderControl",
+     "MaterialConfigsNamenNumberDetailsHeaderControl", "MaterialConditionsConfigDetailsStringGrid"},
+};
+
+QString textOf(const TTextRef& text) {
+    return std::visit([](auto number) { return Text(number); }, text);
+}
+
+} // namespace
+
+TConfigPage::TConfigPage(TSession& session, TTransferRunner& transfers, TableKind kind,
+                         QTabWidget& tabs)
+    : session_(session), transfers_(transfers), tabs_(tabs), kind_(kind),
+      at_(static_cast<std::size_t>(kind)) {
+    build();
+    session_.AddListener(*this);
+}
+
+void TConfigPage::build() {
+    const TPageNames& names = pageNames[at_];
+    TabSheet = new QWidget;
+    TabSheet->setObjectName(names.tab);
+    TabSheet->setFont(WindowFont("MS Sans Serif", 16, true));
+    TabSheet->setAutoFillBackground(true);
+    TabSheet->setBackgroundRole(QPalette::Button);
+    tabs_.addTab(TabSheet, QString());
+    buildToolBar();
+
+    SelectorPanel = bevelledPanel(TabSheet, names.selectorPanel, {1, 64, 217, 337});
+    Model = new TConfigTableModel(session_, kind_, SelectorPanel);
+    SelectorGrid = new TSelectorGrid(SelectorPanel);
+    SelectorGrid->SetModel(Model);
+    SelectorGrid->setObjectName(names.grid);
+    SelectorGrid->setGeometry(2, 2, 213, 333);
+    SelectorGrid->setFont(WindowFont("System", 13));
+    connect(SelectorGrid, &TSelectorGrid::cellSelected, this,
+            [this](int row, int) { selectCell(row); });
+    connect(
+        SelectorGrid, &TSelectorGrid::gridDoubleClicked, this,
+        [this](int row, int column, const QPoint& pointer) { doubleClick(row, column, pointer); });
+    buildDetails();
+}
+
+void TConfigPage::buildDetails() {
+    const TPageNames& names = pageNames[at_];
+    // The editor is as tall as its rows (two, as designed, for either table),
+    // and the panel as tall as the editor: a field the editor gains shows.
+    auto* fields = new TRecordFieldsModel(
+        session_, kind_, [this] { return State(); }, this);
+    const int editorHeight = fields->rowCount() * TParameterEditor::RowHeight + 2;
+    DetailsPanel =
+        bevelledPanel(TabSheet, names.detailsPanel, {218, 64, 247, 50 + editorHeight + 2});
+    fields->setParent(DetailsPanel);
+    Fields = fields;
+    CaptionHeader = header(DetailsPanel, names.caption, {2, 2, 243, 24}, Qt::AlignHCenter);
+    NameAndNumberHeader =
+        header(DetailsPanel, names.numberAndName, {2, 26, 243, 24}, Qt::AlignLeft);
+    Editor = new TParameterEditor(DetailsPanel);
+    Editor->SetModel(Fields);
+    Editor->setObjectName(names.editor);
+    Editor->setGeometry(2, 50, 243, editorHeight);
+    Editor->setFont(WindowFont("Arial", 13));
+    connect(Fields, &TRecordFieldsModel::valueRefused, this,
+            [this](const TOutcome& outcome) { showRefusal(outcome); });
+}
+
+void TConfigPage::buildToolBar() {
+    ToolBar = new QToolBar(TabSheet);
+    ToolBar->setObjectName(pageNames[at_].toolBar);
+    ToolBar->setGeometry(0, 0, 464, 65);
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(ToolbarPictureWidth, ToolbarPictureHeight));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* noToolTips = new TNoToolTips(ToolBar);
+
+    for (const TToolbarCommand& command : ToolbarCommands()) {
+        if (command.separatorBefore[at_] != nullptr) {
+            QAction* separator = ToolBar->addSeparator();
+            separator->setObjectName(command.separatorBefore[at_]);
+            ToolBar->widgetForAction(separator)->setFixedWidth(8);
+        }
+        auto* added = new QAction(ToolbarIcon(command.picture), QString(), TabSheet);
+        added->setObjectName(command.actionName[at_]);
+        const TCommandId id = command.id;
+        connect(added, &QAction::triggered, this, [this, id] { Run(id); });
+        ToolBar->addAction(added);
+        QWidget* button = ToolBar->widgetForAction(added);
+        button->setObjectName(command.buttonName[at_]);
+        button->setFixedSize(60, 58);
+        const QString name = textOf(command.accessibleName[at_]);
+        button->setAccessibleName(name);
+        // The original tool's buttons show their picture only; this
+        // program's own commands say what they do.
+        if (command.showsToolTip) {
+            added->setToolTip(name);
+            button->setToolTip(name);
+        } else {
+            button->installEventFilter(noToolTips);
+        }
+        action(id) = added;
+    }
+}
