@@ -1,6 +1,6 @@
 #include "app/TableReport.h"
 
-#include "app/ConfigTableModel.h"
+#include "app/GaugeDifferences.h"
 #include "app/FileNames.h"
 #include "app/Fonts.h"
 #include "app/TableViewModel.h"

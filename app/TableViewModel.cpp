@@ -1,6 +1,6 @@
 #include "app/TableViewModel.h"
 
-#include "app/ConfigTableModel.h"
+#include "app/GaugeDifferences.h"
 #include "app/Cp1251QString.h"
 #include "app/InputConfigName.h"
 #include "app/WindowTexts.h"
