@@ -7,6 +7,7 @@
 #include "app/ParameterEditor.h"
 #include "app/RecordFieldsModel.h"
 #include "app/SelectorGrid.h"
+#include "app/TableWindow.h"
 #include "app/TransferRunner.h"
 #include "app/WindowTexts.h"
 #include "session/TableOps.h"
@@ -31,6 +32,8 @@ TConfigPage::~TConfigPage() {
     // The page and its models listen to the session, which goes after the
     // page but before the widgets that own the models: they go first.
     session_.RemoveListener(*this);
+    delete TableView;
+    TableView = nullptr;
     delete Model;
     delete Fields;
     Model = nullptr;
@@ -63,6 +66,8 @@ QAction*& TConfigPage::action(TCommandId id) {
         return OpenAction;
     case TCommandId::Compare:
         return CompareAction;
+    case TCommandId::Table:
+        return TableAction;
     }
     throw std::logic_error("ConfigPage.cpp: no action for command " +
                            std::to_string(static_cast<int>(id)));
@@ -75,6 +80,9 @@ void TConfigPage::UpdateCommands() {
     }
     Editor->setEnabled(!state.transferRunning);
     Editor->FollowFlags();
+    if (TableView != nullptr) {
+        TableView->EditingAllowedChanged();
+    }
 }
 
 bool TConfigPage::MayTakeStep(bool back) const {

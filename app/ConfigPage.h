@@ -23,6 +23,7 @@ class TEditStrParFormWithForbidden;
 class TParameterEditor;
 class TRecordFieldsModel;
 class TSelectorGrid;
+class TTableWindow;
 class TTransferRunner;
 
 // One tab page of the window over one table of the session: its toolbar's
@@ -79,6 +80,7 @@ public:
     QAction* SaveAction = nullptr;
     QAction* OpenAction = nullptr;
     QAction* CompareAction = nullptr; // marks what differs from the gauge
+    QAction* TableAction = nullptr;   // every record and field in a window of its own
     QFrame* SelectorPanel = nullptr;
     TConfigTableModel* Model = nullptr; // the table as the grid shows it
     TSelectorGrid* SelectorGrid = nullptr;
@@ -88,6 +90,7 @@ public:
     TRecordFieldsModel* Fields = nullptr; // the record shown, as the editor lists it
     TParameterEditor* Editor = nullptr;
     TEditStrParFormWithForbidden* NameDialog = nullptr; // made at the first rename
+    TTableWindow* TableView = nullptr;                  // made at its first use
 
 signals:
     // What the window shows of the page may have changed: its table, the
@@ -121,6 +124,7 @@ private:
     template <typename Table> void saveConfigs();
     template <typename Table> void openConfigs();
     template <typename Table> void compareConfigs();
+    void showTable();
 
     // Where the page's boxes and dialogs go: the window.
     QWidget* window() const;

@@ -7,6 +7,7 @@
 #include "app/FileNames.h"
 #include "app/InputConfigName.h"
 #include "app/MessageBox.h"
+#include "app/TableWindow.h"
 #include "app/TransferRunner.h"
 #include "app/WindowTexts.h"
 #include "platform/SafeFile.h"
@@ -44,6 +45,7 @@ template <typename Table> void TConfigPage::run(TCommandId id) {
         &TConfigPage::saveConfigs<Table>,    // Save
         &TConfigPage::openConfigs<Table>,    // Open
         &TConfigPage::compareConfigs<Table>, // Compare
+        &TConfigPage::showTable,             // Table
     };
     (this->*handlers.at(static_cast<std::size_t>(id)))();
 }
@@ -141,6 +143,16 @@ template <typename Table> void TConfigPage::compareConfigs() {
     if (differing == 0) {
         MessageBox::Information(window(), Text(CompareCaption), Text(CompareNoneDiffer));
     }
+}
+
+void TConfigPage::showTable() {
+    // Made at its first use, not at start. It edits while the table holds
+    // data and no transfer runs, as the page's editor does.
+    if (TableView == nullptr) {
+        TableView = new TTableWindow(
+            session_, kind_, [this] { return State().Allows(TNeeds::Data); }, window());
+    }
+    TableView->Show();
 }
 
 void TConfigPage::TakeStep(bool back) {

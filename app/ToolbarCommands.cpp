@@ -46,6 +46,14 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .showsToolTip = true,
      .needs = TNeeds::GaugeAndData,
      .separatorBefore = {nullptr, nullptr}},
+    {.id = TCommandId::Table,
+     .actionName = {"TableEMATConfigsAction", "TableMaterialConfigsAction"},
+     .buttonName = {"TableEMATsToolButton", "TableMaterialsToolButton"},
+     .picture = TToolbarPicture::Table,
+     .accessibleName = {TableViewName, TableViewName},
+     .showsToolTip = true,
+     .needs = TNeeds::Data,
+     .separatorBefore = {"ToolButton7", "ToolButton8"}},
 }};
 
 } // namespace

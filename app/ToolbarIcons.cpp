@@ -23,6 +23,8 @@ QString ToolbarPicturePath(TToolbarPicture picture) {
         return QStringLiteral(":/icons/save.png");
     case TToolbarPicture::Compare:
         return QStringLiteral(":/icons/compare.png");
+    case TToolbarPicture::Table:
+        return QStringLiteral(":/icons/table.png");
     }
     throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
                                 ": no toolbar picture " +

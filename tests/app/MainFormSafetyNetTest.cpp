@@ -54,7 +54,7 @@ TEST_F(SafetyNetTest, TheCompareButtonIsTheFifthAndAsksForDataAndAGauge) {
     TProbeMaterialDataBaseForm& w = start();
     QList<QAction*> actions = w.MaterialPage.ToolBar->actions();
     actions.removeIf([](QAction* a) { return a->isSeparator(); });
-    ASSERT_EQ(actions.size(), 5);
+    ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[4], w.MaterialPage.CompareAction);
     auto* button = qobject_cast<QToolButton*>(
         w.MaterialPage.ToolBar->widgetForAction(w.MaterialPage.CompareAction));

@@ -57,14 +57,15 @@ struct Button {
 
 std::vector<Button> expectedButtons(bool emat) {
     if (emat) {
-        return {
-            {"ReceiveEMATsToolButton", "ReceiveEMATConfigsAction", Text(ReceivingEMATCaption),
-             false},
-            {"SendEMATsToolButton", "SendEMATConfigsAction", Text(SendingEMATCaption), false},
-            {"ToolButton1", nullptr, {}, false},
-            {"SaveEMATsToolButton", "SaveEMATConfigsAction", Text(SaveEMATTitle), false},
-            {"LoadEMATsToolButton", "OpenEMATConfigsAction", Text(OpenEMATTitle), false},
-            {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором", true}};
+        return {{"ReceiveEMATsToolButton", "ReceiveEMATConfigsAction", Text(ReceivingEMATCaption),
+                 false},
+                {"SendEMATsToolButton", "SendEMATConfigsAction", Text(SendingEMATCaption), false},
+                {"ToolButton1", nullptr, {}, false},
+                {"SaveEMATsToolButton", "SaveEMATConfigsAction", Text(SaveEMATTitle), false},
+                {"LoadEMATsToolButton", "OpenEMATConfigsAction", Text(OpenEMATTitle), false},
+                {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором", true},
+                {"ToolButton7", nullptr, {}, false},
+                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", true}};
     }
     return {
         {"ReceiveMaterialsToolButton", "ReceiveMaterialConfigsAction",
@@ -74,8 +75,9 @@ std::vector<Button> expectedButtons(bool emat) {
         {"ToolButton4", nullptr, {}, false},
         {"SaveMaterialssToolButton", "SaveMaterialConfigsAction", Text(SaveMaterialsTitle), false},
         {"LoadMaterialsToolButton", "OpenMaterialConfigsAction", Text(OpenMaterialsTitle), false},
-        {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором",
-         true}};
+        {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором", true},
+        {"ToolButton8", nullptr, {}, false},
+        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", true}};
 }
 
 TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
@@ -109,28 +111,28 @@ TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
     }
 }
 
-// The buttons enabled, in the toolbar's order: Receive, Send, Save, Open, Compare.
-using Enabled = std::array<bool, 5>;
+// The buttons enabled, in the toolbar's order: Receive, Send, Save, Open, Compare, Table.
+using Enabled = std::array<bool, 6>;
 
 Enabled enabledButtons(const TConfigPage& page) {
     return {page.ReceiveAction->isEnabled(), page.SendAction->isEnabled(),
-            page.SaveAction->isEnabled(), page.OpenAction->isEnabled(),
-            page.CompareAction->isEnabled()};
+            page.SaveAction->isEnabled(),    page.OpenAction->isEnabled(),
+            page.CompareAction->isEnabled(), page.TableAction->isEnabled()};
 }
 
 TEST_F(MainFormTest, TheToolbarsEnableWhatEachStateAllows) {
     gauge->Sim("detach");
     TProbeMaterialDataBaseForm& w = start();
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, false, true, false}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, false, true, false, false}))
         << "no gauge, no data";
     gauge->Sim("attach");
     w.WndProc(arrival);
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, false, false, true, false}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, false, false, true, false, false}))
         << "a gauge, no data";
     trigger(w.EMATPage.ReceiveAction);
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true, true}))
         << "a gauge and data";
-    EXPECT_EQ(enabledButtons(w.MaterialPage), (Enabled{true, false, false, true, false}))
+    EXPECT_EQ(enabledButtons(w.MaterialPage), (Enabled{true, false, false, true, false, false}))
         << "the other page holds none yet";
     session().SetAllMarks<TEMATConfigs>(true);
     std::vector<Enabled> during;
@@ -141,14 +143,14 @@ TEST_F(MainFormTest, TheToolbarsEnableWhatEachStateAllows) {
     trigger(w.EMATPage.SendAction);
     ASSERT_FALSE(during.empty());
     for (const Enabled& e : during) {
-        EXPECT_EQ(e, (Enabled{false, false, false, false, false})) << "during a send";
+        EXPECT_EQ(e, (Enabled{false, false, false, false, false, false})) << "during a send";
     }
     duringTransfer = nullptr;
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true, true}))
         << "after the send";
     gauge->Sim("detach");
     w.WndProc(removal);
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, true, true, false}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, true, true, false, true}))
         << "data, the gauge gone";
 }
 

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureRow{"1 receive", TToolbarPicture::Receive, ":/icons/receive.png"},
                     PictureRow{"2 open", TToolbarPicture::Open, ":/icons/open.png"},
                     PictureRow{"3 save", TToolbarPicture::Save, ":/icons/save.png"},
-                    PictureRow{"4 compare", TToolbarPicture::Compare, ":/icons/compare.png"}),
+                    PictureRow{"4 compare", TToolbarPicture::Compare, ":/icons/compare.png"},
+                    PictureRow{"5 table", TToolbarPicture::Table, ":/icons/table.png"}),
     RowName());
 
 TEST(ToolbarIconsTest, SendAndReceiveDiffer) {
