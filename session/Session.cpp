@@ -1,6 +1,5 @@
 #include "session/Session.h"
 
-#include "device/ScopeExit.h"
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
 #include "session/TableOps.h"
@@ -50,6 +49,7 @@ template <typename Table> TOutcome TSession::Load(const std::string& path, TValu
         return TOutcome::Failure(FileLoadErrorCaption, Ops::RefusedFile);
     }
     connection_.SetConfigsVersions(versions);
+    sourceFile_[static_cast<int>(Ops::Kind)] = path;
     setHoldsData<Table>(true);
     setUnsaved<Table>(false);
     changedAll<Table>();
@@ -61,6 +61,7 @@ template <typename Table> TOutcome TSession::Save(const std::string& path) {
     if (!saved) {
         return TOutcome::FileFailure(true, std::move(saved.error));
     }
+    sourceFile_[static_cast<int>(TTableOps<Table>::Kind)] = path;
     setUnsaved<Table>(false);
     return TOutcome::Success();
 }
@@ -71,6 +72,7 @@ template <typename Table> TOutcome TSession::Receive() {
     // the gauge's data now.
     const bool received = Ops::Receive(connection_, records<Table>());
     if (received) {
+        sourceFile_[static_cast<int>(Ops::Kind)].clear();
         setHoldsData<Table>(true);
         setUnsaved<Table>(false);
     }
@@ -79,31 +81,6 @@ template <typename Table> TOutcome TSession::Receive() {
     gaugeKnowledgeChanged();
     return received ? TOutcome::Success()
                     : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
-}
-
-template <typename Table> TOutcome TSession::Send() {
-    using Ops = TTableOps<Table>;
-    Table& table = records<Table>();
-    lastBackup_.clear();
-    // Nothing is taken back across a send, whatever became of it.
-    ScopeExit ended([this] {
-        history<Table>().Clear();
-        gaugeKnowledgeChanged();
-    });
-    const bool marked =
-        std::any_of(table.begin(), table.end(), [](const auto& record) { return record.Changed; });
-    if (marked && backups_.enabled && connection_.ReadyForTransfer()) {
-        if (TOutcome backedUp = backUpGaugeTable<Table>(); !backedUp) {
-            return backedUp;
-        }
-    }
-    // Told also after a failure: the records sent before it are unmarked.
-    const bool sent = Ops::Send(connection_, table);
-    if (sent) {
-        setUnsaved<Table>(false);
-    }
-    changedAll<Table>();
-    return sent ? TOutcome::Success() : TOutcome::Failure(SendErrorCaption, Ops::SendError);
 }
 
 template <typename Table>
@@ -180,7 +157,6 @@ template <typename Table> bool TSession::Redo() {
     template TOutcome TSession::Load<Table>(const std::string&, TValueRepairs*);                   \
     template TOutcome TSession::Save<Table>(const std::string&);                                   \
     template TOutcome TSession::Receive<Table>();                                                  \
-    template TOutcome TSession::Send<Table>();                                                     \
     template TOutcome TSession::SetValue<Table>(std::uint16_t, std::size_t, std::string_view);     \
     template void TSession::Rename<Table>(std::uint16_t, const std::string&);                      \
     template void TSession::SetMark<Table>(std::uint16_t, bool);                                   \

@@ -431,7 +431,8 @@ TEST_F(EmatcfgTest, SendOnlyDifferentSendsWhatTheGaugeLacks) {
     sim("trace --clear");
     const ProcessResult sent = ematcfg({"send", path("q.ecf"), "--only-different"});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_EQ(testsupport::Lines(sent.out), std::vector<std::string>{"sent records: 8"});
+    EXPECT_EQ(testsupport::Lines(sent.out),
+              std::vector<std::string>{"sent records: 8 (read back and verified)"});
     EXPECT_EQ(traced("SendServiceBuffer 23 0 8 "), 1);
     EXPECT_EQ(traced("SendServiceBuffer 23"), 1);
     EXPECT_TRUE(has(sim("dump emat"), "8: 6e657720202020"
@@ -450,7 +451,9 @@ TEST_F(EmatcfgTest, ASendThatFailsSaysWhatWasNotSent) {
     EXPECT_EQ(failed.exitCode, 3);
     EXPECT_TRUE(has(failed.err, "Error on sending data: Error on setting EMAT configs!"))
         << failed.err;
-    EXPECT_TRUE(has(failed.err, "not sent: 18, 19, 20")) << failed.err;
+    EXPECT_TRUE(has(failed.err, "The gauge did not take these records, which stay marked: 18 "
+                                "(the link failed), 19 (not reached), 20 (not reached)"))
+        << failed.err;
 
 #ifndef _WIN32 // Windows takes the language from the user's settings, not the environment
     const ProcessResult russian = ematcfg({"send", path("p.ecf")}, {{"LC_ALL", "ru_RU.UTF-8"}});
