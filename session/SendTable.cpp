@@ -11,8 +11,12 @@
 
 namespace {
 
+// A name as the journal writes it: UTF-8, without the blanks that pad it
+// to its length on the gauge.
 std::string utf8(const std::string& cp1251) {
-    return platform::Cp1251ToUtf8(cp1251).text;
+    std::string text = platform::Cp1251ToUtf8(cp1251).text;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 // A path as the journal writes it: UTF-8 (on Windows converted from the

@@ -2,6 +2,7 @@
 #include "files/RecordFields.h"
 #include "session/Session.h"
 #include "session/TableOps.h"
+#include "tests/support/HexText.h"
 
 #include <gtest/gtest.h>
 
@@ -67,22 +68,14 @@ std::vector<FaultCase> sweep() {
     return cases;
 }
 
-std::string hex(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    char digits[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
-}
+using testsupport::HexText;
 
 // A record's bytes as a send lays them out, in `dump`'s hex.
 template <typename Table> std::string encodedHex(typename TTableOps<Table>::Record record) {
     using Ops = TTableOps<Table>;
     std::array<std::uint8_t, BulkBufferSize> bytes{};
     Ops::Encode(record, bytes);
-    return hex(std::span(bytes).first(Ops::Record::DeviceRecordSize));
+    return HexText(std::span(bytes).first(Ops::Record::DeviceRecordSize));
 }
 
 class FaultSweepTest : public SimulatedGauge, public testing::WithParamInterface<FaultCase> {
