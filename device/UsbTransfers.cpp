@@ -132,8 +132,9 @@ bool TUsbConnection::Transfer(std::size_t count, TMessageNumber caption,
         if (!step(static_cast<std::uint16_t>(n))) {
             return false;
         }
-        ui_.SetProgress(ProgressPercent(n, count));
+        // The window may handle a device change whenever it is called.
         const std::uint64_t exchanged = exchangeCount_;
+        ui_.SetProgress(ProgressPercent(n, count));
         ui_.ProcessPendingEvents();
         // A close or an open in between: perhaps another gauge now.
         if (n < count && exchangeCount_ != exchanged) {
