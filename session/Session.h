@@ -166,8 +166,8 @@ public:
     // do not change. A failure (the gauge lost, or reopened during the read)
     // fails with the receive box and changes no mark and not `differing`.
     template <typename Table> TOutcome CompareWithGauge(std::uint16_t& differing);
-    // Reads the gauge's table, changing nothing, for CountDiffering and for
-    // the backup of a send that follows.
+    // Reads the gauge's table, changing nothing, for CountDiffering. A send
+    // that follows reads it again for its backup.
     template <typename Table> TOutcome ReadGaugeTable();
     // How many records of `table` differ from the gauge's table read last
     // (by any of the three reads above), compared as CompareWithGauge
