@@ -1,6 +1,7 @@
 // A send of 10 changed material records with each record read back against
 // the same send without the reads back, from the simulated gauge at 0 and at
 // 20 ms a call, with the real one-second pause after each write.
+#include "BenchSupport.h"
 #include "Measure.h"
 
 #include "session/Session.h"
@@ -24,26 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PausingUi : public TTransferUi {
-public:
-    void ShowProgress(std::string_view) override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void BeginBusyCursor() override {}
-    void EndBusyCursor() override {}
-    void ProcessPendingEvents() override {}
-    void Wait(int milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-};
-
-void sim(const std::string& words) {
-    const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + words + " >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("velquin-sim " + words + " failed");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,9 +35,9 @@ int main(int argc, char** argv) {
     }
     ::setenv("VELQUIN_SIM_HOME", (fs::path(folder) / "sim").c_str(), 1);
     ::setenv("VELQUIN_DEVICE_EVENTS", (fs::path(folder) / "events").c_str(), 1);
-    sim("reset");
+    bench::Sim("reset");
 
-    PausingUi ui;
+    bench::QuietUi ui(true);
     const std::string library = VELQUIN_SIM_LIBRARY;
     TSession session(ui, TLinkLibrarySearch{{fs::path(library).parent_path().string()}, false},
                      TLanguage::English, TFormatSettings{'.'});
@@ -79,7 +60,7 @@ int main(int argc, char** argv) {
     };
     bool met = true;
     for (const int latency : {0, 20}) {
-        sim("set latency " + std::to_string(latency));
+        bench::Sim("set latency " + std::to_string(latency));
         const bench::Ratio ratio = bench::SideBySide(rounds, send(true), send(false));
         const std::string name = "send 10 verified, " + std::to_string(latency) + " ms";
         // The goal is the one at no latency, where the pauses dominate; at
