@@ -112,7 +112,14 @@ TOutcome TSession::Send(const std::function<void(const std::filesystem::path&)>&
     report.versions[1] = versions.ConfigsMinorVersion;
     report.versions[2] = versions.ConfigsLocalVersion;
     report.kind = Ops::Kind;
-    report.file = sourceFile_[static_cast<int>(Ops::Kind)];
+    if (const std::string& file = sourceFile_[static_cast<int>(Ops::Kind)]; !file.empty()) {
+        // Named whole, so that the entry still finds it from elsewhere.
+        // The session's names are UTF-8 on Windows, the system's own bytes elsewhere.
+        const std::filesystem::path named(std::u8string(file.begin(), file.end()));
+        std::error_code unknown;
+        const std::filesystem::path whole = std::filesystem::absolute(named, unknown);
+        report.file = pathText(unknown ? named : whole);
+    }
     report.backup = lastBackup_.empty() ? std::string() : pathText(lastBackup_);
     for (const std::uint16_t n : marked) {
         report.records.push_back(
