@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -17,11 +18,12 @@ namespace platform {
 
 Problem AppendFile::Open(const std::filesystem::path& path) {
     Close();
-    // FILE_APPEND_DATA alone: every write goes to the end, whoever else
-    // writes. The reparse point itself is opened, and then refused, so a
-    // link is never followed.
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end,
+    // whoever else writes (reading is for LockFileEx, which wants it). The
+    // reparse point itself is opened, and then refused, so a link is never
+    // followed.
     HANDLE handle =
-        ::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+        ::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -68,6 +70,15 @@ std::uint64_t AppendFile::Size() const {
         return 0;
     }
     return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+Problem AppendFile::Lock() {
+    OVERLAPPED whole{};
+    if (!::LockFileEx(static_cast<HANDLE>(handle_), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
+                      &whole)) {
+        return Problem::OfWindows(TReason::CannotBeWritten, ::GetLastError());
+    }
+    return {};
 }
 
 void AppendFile::Close() {
@@ -148,6 +159,17 @@ std::uint64_t AppendFile::Size() const {
         return 0;
     }
     return static_cast<std::uint64_t>(status.st_size);
+}
+
+Problem AppendFile::Lock() {
+    int locked = -1;
+    do {
+        locked = ::flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        return Problem::OfErrno(TReason::CannotBeWritten, errno);
+    }
+    return {};
 }
 
 void AppendFile::Close() {

@@ -29,6 +29,9 @@ public:
     Problem Append(std::string_view bytes);
     // The file's size now, others' pieces included; 0 when it cannot be told.
     std::uint64_t Size() const;
+    // Waits until no other program holds the file locked, then holds it
+    // until Close: for what must not run in two programs at once.
+    Problem Lock();
     void Close();
 
 private:

@@ -247,28 +247,35 @@ platform::Problem TJournalWriter::Open(const TJournalSettings& settings) {
 
 platform::Problem TJournalWriter::Append(const TSendReport& entry) {
     const std::string line = JournalLine(entry) + "\n";
-    if (file_.Size() + line.size() > rotateAt_) {
-        // Another program may have rotated it already: the file this one
-        // holds open is then the older one, and only a file of this name
-        // that has grown is rotated again.
-        file_.Close();
+    if (file_.Size() + line.size() <= rotateAt_) {
+        return file_.Append(line);
+    }
+    // Rotated by one program at a time, under a lock of a file that is never
+    // renamed: another program may have rotated it already, so the size is
+    // looked at again under the lock, in the file that now has the name.
+    file_.Close();
+    platform::AppendFile lock;
+    if (platform::Problem opened = lock.Open(path_.parent_path() / JournalLockFileName); opened) {
+        return opened;
+    }
+    if (platform::Problem locked = lock.Lock(); locked) {
+        return locked;
+    }
+    platform::AppendFile current;
+    if (platform::Problem opened = current.Open(path_); opened) {
+        return opened;
+    }
+    if (current.Size() + line.size() > rotateAt_) {
+        current.Close();
         const fs::path older = path_.parent_path() / OlderJournalFileName;
-        platform::AppendFile current;
+        if (platform::Problem renamed = platform::RenameReplacing(path_, older); renamed) {
+            return renamed;
+        }
         if (platform::Problem opened = current.Open(path_); opened) {
             return opened;
         }
-        if (current.Size() + line.size() > rotateAt_) {
-            current.Close();
-            if (platform::Problem renamed = platform::RenameReplacing(path_, older); renamed) {
-                return renamed;
-            }
-            if (platform::Problem opened = current.Open(path_); opened) {
-                return opened;
-            }
-        }
-        return current.Append(line);
     }
-    return file_.Append(line);
+    return current.Append(line);
 }
 
 TJournalRead ReadJournal(const TJournalSettings& settings, TLanguage language) {

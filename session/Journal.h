@@ -34,6 +34,8 @@ struct TJournalSettings {
 
 inline constexpr const char* JournalFileName = "journal.jsonl";
 inline constexpr const char* OlderJournalFileName = "journal.1.jsonl";
+// Held while the journal is rotated; empty, never renamed.
+inline constexpr const char* JournalLockFileName = "journal.lock";
 
 // The journal's file the settings name, or why there is none.
 struct TJournalPath {
