@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace {
@@ -29,12 +30,15 @@ protected:
         gauge.Sim("poke materials 5 6c65616420202020202fe903000000");
         gauge.Sim("poke materials 7 6c65616420202020202fea03000000");
     }
-    ProcessResult ematcfg(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), EMATCFG);
+    std::map<std::string, std::string> environment() const {
         auto env = gauge.Environment();
         env.emplace("EMATCFG_FAKE_CLOCK", "1");
         env.emplace("LC_ALL", "C.UTF-8");
-        return testsupport::run(arguments, env);
+        return env;
+    }
+    ProcessResult ematcfg(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), EMATCFG);
+        return testsupport::run(arguments, environment());
     }
     std::string path(const std::string& name) const { return (folder.path() / name).string(); }
     fs::path journal() const { return gauge.Folder() / "data" / "emat-manager" / "journal.jsonl"; }
@@ -120,5 +124,46 @@ TEST_F(EmatcfgJournalTest, ThreeSendsAtOnceLeaveThreeWholeLines) {
     EXPECT_TRUE(listed.err.empty()) << "every line whole: " << listed.err;
     EXPECT_EQ(testsupport::Lines(listed.out).size(), 4u) << listed.out;
 }
+
+#ifndef _WIN32
+// POSIX only: the shell that replugs the gauge while the send runs.
+TEST_F(EmatcfgJournalTest, AReplugDuringASendEndsItThereAndTheJournalSaysWhere) {
+    gauge.Sim("set latency 40");
+    gauge.Sim("trace --clear");
+    // Replugged once record 1 has been read back; looked for at most 500 times
+    // (some 10 s at rest), and no longer once the send has ended.
+    const std::string sim = VELQUIN_SIM_TOOL;
+    const std::string script =
+        std::string(EMATCFG) + " send " + path("m.mcf") + " --no-backup & pid=$!; tries=0; until " +
+        sim +
+        " trace | grep -q 'CheckBulkBuffer 22 0 1 '; do"
+        " kill -0 $pid 2>/dev/null || { echo 'the send ended before its first record' >&2;"
+        " break; }; tries=$((tries + 1)); if [ $tries -ge 500 ]; then"
+        " echo 'record 1 was not read back within 500 looks' >&2; break; fi; sleep 0.02;"
+        " done; " +
+        sim + " detach >/dev/null; " + sim + " attach >/dev/null; wait $pid";
+    const ProcessResult result = testsupport::run({"/bin/sh", "-c", script}, environment());
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_TRUE(has(result.err, "(the link failed)")) << result.err;
+    EXPECT_TRUE(has(result.err, "60 (not reached)")) << result.err;
+    const std::vector<std::string> lines = testsupport::Lines(readFile(journal()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(has(lines[0], "{\"number\":1,\"name\":\"STEEL\",\"outcome\":\"verified\""))
+        << lines[0];
+    // Wherever the replug met the send after record 1, it ended there, once.
+    const auto count = [&](const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = lines[0].find(part); at != std::string::npos;
+             at = lines[0].find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("\"outcome\":\"link-failed\""), 1u) << lines[0];
+    EXPECT_EQ(count("\"outcome\":\"verified\"") + count("\"outcome\":\"not-reached\""), 59u);
+    EXPECT_TRUE(has(lines[0], "{\"number\":1,\"name\":\"STEEL\",\"outcome\":\"verified\""))
+        << lines[0];
+}
+#endif
 
 } // namespace
