@@ -5,6 +5,7 @@
 #include "tests/support/SimulatedGaugeHome.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/WhenTraced.h"
 
 #include <gtest/gtest.h>
 
@@ -130,18 +131,11 @@ TEST_F(EmatcfgJournalTest, ThreeSendsAtOnceLeaveThreeWholeLines) {
 TEST_F(EmatcfgJournalTest, AReplugDuringASendEndsItThereAndTheJournalSaysWhere) {
     gauge.Sim("set latency 40");
     gauge.Sim("trace --clear");
-    // Replugged once record 1 has been read back; looked for at most 500 times
-    // (some 10 s at rest), and no longer once the send has ended.
+    // Replugged once record 1 has been read back.
     const std::string sim = VELQUIN_SIM_TOOL;
-    const std::string script =
-        std::string(EMATCFG) + " send " + path("m.mcf") + " --no-backup & pid=$!; tries=0; until " +
-        sim +
-        " trace | grep -q 'CheckBulkBuffer 22 0 1 '; do"
-        " kill -0 $pid 2>/dev/null || { echo 'the send ended before its first record' >&2;"
-        " break; }; tries=$((tries + 1)); if [ $tries -ge 500 ]; then"
-        " echo 'record 1 was not read back within 500 looks' >&2; break; fi; sleep 0.02;"
-        " done; " +
-        sim + " detach >/dev/null; " + sim + " attach >/dev/null; wait $pid";
+    const std::string script = testsupport::WhenTraced(
+        std::string(EMATCFG) + " send " + path("m.mcf") + " --no-backup", sim,
+        "CheckBulkBuffer 22 0 1 ", sim + " detach >/dev/null; " + sim + " attach >/dev/null");
     const ProcessResult result = testsupport::run({"/bin/sh", "-c", script}, environment());
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_TRUE(has(result.err, "(the link failed)")) << result.err;
