@@ -2,6 +2,7 @@
 // bare minimum the same work needs: reading its lines with std::getline and
 // std::from_chars, and writing its bytes to a flushed temporary file renamed
 // into place.
+#include "BenchSupport.h"
 #include "Measure.h"
 
 #include "files/RecordFields.h"
@@ -20,17 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietUi : public TTransferUi {
-public:
-    void ShowProgress(std::string_view) override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void BeginBusyCursor() override {}
-    void EndBusyCursor() override {}
-    void ProcessPendingEvents() override {}
-    void Wait(int) override {}
-};
 
 // Every line read, and every number on it converted.
 long bareRead(const std::string& path) {
@@ -69,7 +59,7 @@ int main(int argc, char** argv) {
     const std::string path = (fs::path(folder) / "materials.mcf").string();
     const std::string barePath = (fs::path(folder) / "bare.mcf").string();
 
-    QuietUi ui;
+    bench::QuietUi ui;
     TSession session(ui, TLinkLibrarySearch{{}, false}, TLanguage::English, TFormatSettings{'.'});
     // A full table of different names and velocities.
     const auto count = static_cast<std::uint16_t>(session.Records<TMaterialConfigs>().size());

@@ -1,5 +1,6 @@
 // A receive of the 60 material records through the session against a bare
 // loop of the same library calls, from the simulated gauge at 2 ms a call.
+#include "BenchSupport.h"
 #include "Measure.h"
 
 #include "session/Session.h"
@@ -16,24 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietUi : public TTransferUi {
-public:
-    void ShowProgress(std::string_view) override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void BeginBusyCursor() override {}
-    void EndBusyCursor() override {}
-    void ProcessPendingEvents() override {}
-    void Wait(int) override {}
-};
-
-void sim(const std::string& words) {
-    const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + words + " >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("velquin-sim " + words + " failed");
-    }
-}
 
 template <typename Function> Function symbol(void* library, const char* name) {
     auto* entry = reinterpret_cast<Function>(::dlsym(library, name));
@@ -53,10 +36,10 @@ int main(int argc, char** argv) {
     }
     ::setenv("VELQUIN_SIM_HOME", (fs::path(folder) / "sim").c_str(), 1);
     ::setenv("VELQUIN_DEVICE_EVENTS", (fs::path(folder) / "events").c_str(), 1);
-    sim("reset");
-    sim("set latency 2");
+    bench::Sim("reset");
+    bench::Sim("set latency 2");
 
-    QuietUi ui;
+    bench::QuietUi ui;
     const std::string library = VELQUIN_SIM_LIBRARY;
     TSession session(ui, TLinkLibrarySearch{{fs::path(library).parent_path().string()}, false},
                      TLanguage::English, TFormatSettings{'.'});

@@ -2,6 +2,7 @@
 // until its window is first painted, the two in turn, and the ratios of the
 // medians of their wall time and their peak memory are printed. The window
 // starts as scripts/run starts it, with the simulated gauge attached.
+#include "BenchSupport.h"
 #include "Measure.h"
 
 #include <chrono>
@@ -44,13 +45,6 @@ Run run(const std::string& program) {
     return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-void sim(const std::string& words) {
-    const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + words + " >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("velquin-sim " + words + " failed");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +61,7 @@ int main(int argc, char** argv) {
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     fs::permissions(home, fs::perms::owner_all);
-    sim("reset");
+    bench::Sim("reset");
 
     std::vector<double> windowTime, bareTime, windowMemory, bareMemory;
     (void)run(WINDOW_PROGRAM); // one of each to warm the caches

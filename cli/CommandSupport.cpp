@@ -3,6 +3,8 @@
 #include "platform/Cp1251Text.h"
 #include "session/TableFiles.h"
 
+#include <algorithm>
+
 std::string TCommand::message(TMessageNumber number) const {
     return std::string(Message(number, context_.language));
 }
@@ -114,5 +116,38 @@ void WarnIfNotIdentified(TCommand& command, const TUsbConnection& connection) {
     if (connection.USBDeviceState().Connected == 1 && !connection.IdentifyAnswered()) {
         command.err() << "warning: the gauge did not answer its identify command: the configs "
                          "versions are unknown\n";
+    }
+}
+
+std::string OutcomeList(const TSendReport& report, const std::vector<TRecordOutcome>& outcomes,
+                        bool withOutcome) {
+    std::string list;
+    for (const TRecordSent& record : report.records) {
+        if (std::find(outcomes.begin(), outcomes.end(), record.outcome) == outcomes.end()) {
+            continue;
+        }
+        list += (list.empty() ? "" : ", ") + std::to_string(record.number);
+        if (withOutcome) {
+            list += " (" + std::string(RecordOutcomeText(record.outcome, TLanguage::English)) + ")";
+        }
+    }
+    return list.empty() ? "none" : list;
+}
+
+std::string NotTakenText(const TSendReport& report) {
+    if (report.records.empty()) {
+        return {};
+    }
+    return "\n" + FillIn(AddedText(SendNotTakenText, TLanguage::English),
+                         {OutcomeList(report,
+                                      {TRecordOutcome::Declined, TRecordOutcome::ReadsBackDifferent,
+                                       TRecordOutcome::LinkFailed, TRecordOutcome::NotReached},
+                                      true)});
+}
+
+void WarnIfNotJournaled(TCommand& command, const TSession& session) {
+    if (const platform::Problem& problem = session.LastJournalProblem(); problem) {
+        command.err() << "warning: the send is not in the journal of sends: "
+                      << TerminalSafe(problem.Text(command.context().language)) << "\n";
     }
 }

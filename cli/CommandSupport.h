@@ -77,6 +77,15 @@ std::string FileErrorText(const TFileError& error, TLanguage language);
 std::string NumberList(const std::vector<std::uint16_t>& numbers);
 // The warning, on stderr, that the gauge did not answer its identify command.
 void WarnIfNotIdentified(TCommand& command, const TUsbConnection& connection);
+// "1, 4 (declined by the gauge), 7 (the link failed)": the records of the
+// send with one of `outcomes`, each with its outcome when `withOutcome`; "none".
+std::string OutcomeList(const TSendReport& report, const std::vector<TRecordOutcome>& outcomes,
+                        bool withOutcome);
+// After a send box: the records the gauge did not take, each with why, and
+// those not reached; empty when the send wrote no record.
+std::string NotTakenText(const TSendReport& report);
+// The warning, on stderr, that the last send's entry is not in the journal.
+void WarnIfNotJournaled(TCommand& command, const TSession& session);
 // The kind --kind names, else the one the file's extension tells.
 TableKind KindFor(const ParsedArguments& args, const std::string& file);
 // "1, 4, 7", the numbers of the records whose mark is `marked`; "none".
@@ -100,3 +109,4 @@ int RunStatus(TCommand& command, const ParsedArguments& args);
 int RunReceive(TCommand& command, const ParsedArguments& args);
 int RunSend(TCommand& command, const ParsedArguments& args);
 int RunBackups(TCommand& command, const ParsedArguments& args);
+int RunJournal(TCommand& command, const ParsedArguments& args);

@@ -101,8 +101,27 @@ const std::vector<TCommandEntry>& commands() {
          "Before its first write a send saves the table the gauge holds as a backup (see\n"
          "ematcfg backups) and names it on stderr; a backup that cannot be made stops the\n"
          "send with exit code 3 before anything is written. --no-backup sends without one.\n"
-         "A backup is restored by sending it: ematcfg send BACKUP.\n",
+         "A backup is restored by sending it: ematcfg send BACKUP.\n"
+         "Each record is read back after its write; it counts as sent only when the gauge\n"
+         "took it and holds what was sent. Records the gauge declined or holds otherwise\n"
+         "stay marked and are named, the send goes on with the others, and it exits 3.\n"
+         "Every send is added to the journal (ematcfg journal); a journal that cannot be\n"
+         "written stops the send with exit code 3 before anything is written.\n",
          RunSend},
+        {"journal",
+         {kindOption, flag("--json")},
+         {{"[N]", {{"--kind", false}, {"--json", false}}}},
+         {0, 1},
+         TCompletion::Nothing,
+         "Lists the sends in the journal, newest first: time, gauge, table, the records\n"
+         "sent and verified and those the gauge did not take. With N, entry N of the list\n"
+         "(1 the newest) record by record: each field as the gauge held it before the send\n"
+         "and as sent, and what became of the record. --kind lists one table's sends;\n"
+         "--json prints the entries as the journal holds them. The journal is\n"
+         "$XDG_DATA_HOME/emat-manager/journal.jsonl (~/.local/share/emat-manager; on\n"
+         "Windows %LOCALAPPDATA%\\emat-manager), one JSON object a line; before it passes\n"
+         "10 MiB it becomes journal.1.jsonl, replacing the older one.\n",
+         RunJournal},
         {"backups",
          {},
          {{"", {}}},

@@ -58,6 +58,7 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
         TDeviceSession device(command);
         TSession& session = device.session();
         session.Backups().enabled = !args.has("--no-backup");
+        session.Journal().program = "ematcfg";
         command.loadInto<Table>(session, file);
         const Table& records = session.Records<Table>();
         if (dryRun && !onlyDifferent) {
@@ -73,30 +74,32 @@ int RunSend(TCommand& command, const ParsedArguments& args) {
                 out << "would send records: " << MarkedList(records, true) << "\n";
                 return ExitSuccess;
             }
-            const std::string marked = MarkedList(records, true);
-            const TOutcome sent = session.Send<Table>();
-            // Told whichever way the send ended: after a failure the backup
-            // is what restores the gauge's table.
-            if (!session.LastBackup().empty()) {
+            // Named before the first write, so that whatever stops the send
+            // (a signal included) the backup that restores the gauge is known.
+            const TOutcome sent = session.Send<Table>([&](const std::filesystem::path& backup) {
                 command.err() << "backup of the gauge's table before the send: "
-                              << TerminalSafe(session.LastBackup().string()) << "\n";
+                              << TerminalSafe(backup.string()) << std::endl;
+            });
+            // A record counts as sent once it reads back as sent.
+            const TSendReport& report = session.LastSend();
+            const std::string verified = OutcomeList(report, {TRecordOutcome::Verified}, false);
+            if (sent || !report.records.empty()) {
+                out << "sent records: " << verified
+                    << (verified == "none" ? "" : " (read back and verified)") << "\n";
             }
+            WarnIfNotJournaled(command, session);
             if (!sent) {
-                throw CommandFailure{ExitDevice, command.boxText(sent) +
-                                                     "\nnot sent: " + MarkedList(records, true)};
-            }
-            out << "sent records: " << marked << "\n";
-            if (const auto& declined = device.ui().Declined(); !declined.empty()) {
-                command.err() << "warning: the gauge declined the data of records "
-                              << NumberList(declined) << "\n";
+                // Refused before its first write, or stopped within.
+                throw CommandFailure{ExitDevice,
+                                     command.boxText(sent) +
+                                         (report.records.empty()
+                                              ? "\nnot sent: " + MarkedList(records, true)
+                                              : NotTakenText(report))};
             }
         } catch (const TransferInterrupted&) {
-            std::string message = "interrupted; not sent: " + MarkedList(records, true);
-            if (!session.LastBackup().empty()) {
-                message += "\nbackup of the gauge's table before the send: " +
-                           TerminalSafe(session.LastBackup().string());
-            }
-            throw CommandFailure{ExitInterrupted, message};
+            WarnIfNotJournaled(command, session);
+            throw CommandFailure{ExitInterrupted,
+                                 "interrupted; not sent: " + MarkedList(records, true)};
         }
         return ExitSuccess;
     });

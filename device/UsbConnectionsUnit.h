@@ -45,6 +45,7 @@ inline constexpr int LinkRecoveryPauseMilliseconds = 1000;
 
 // One record's bytes as the gauge sent them, handed over by a table read.
 using TRecordBytes = std::span<const std::uint8_t>;
+using TBulkBytes = std::array<std::uint8_t, BulkBufferSize>;
 using TTakeRecordBytes = std::function<void(std::uint16_t number, TRecordBytes bytes)>;
 
 // The link with the gauge: the link library, the device state, the command
@@ -80,6 +81,17 @@ public:
     [[nodiscard]] bool WriteEMATConfig(TEMATConfig& record, std::uint16_t number);
     [[nodiscard]] bool WriteMaterialConfig(TMaterialConfig& record, std::uint16_t number);
 
+    // The same writes, telling what the gauge answered: Failed when the
+    // exchange was not completed, Declined when the gauge did not take the
+    // data (a reply other than 2), Taken when it did.
+    enum class TWriteReply { Failed, Declined, Taken };
+    [[nodiscard]] TWriteReply WriteEMATRecord(TEMATConfig& record, std::uint16_t number);
+    [[nodiscard]] TWriteReply WriteMaterialRecord(TMaterialConfig& record, std::uint16_t number);
+    // One record's bytes as the gauge holds them, read as a receive reads
+    // them, undecoded; false when the exchange was not completed.
+    [[nodiscard]] bool ReadEMATRecordBytes(std::uint16_t number, TBulkBytes& bytes);
+    [[nodiscard]] bool ReadMaterialRecordBytes(std::uint16_t number, TBulkBytes& bytes);
+
     // Whole tables; true when the whole transfer succeeded.
     [[nodiscard]] bool ReceiveAllEMATConfigs(TEMATConfigs& table);
     [[nodiscard]] bool ReceiveAllMaterialConfigs(TMaterialConfigs& table);
@@ -91,6 +103,15 @@ public:
     // `take` undecoded and changes no table; true when all were read.
     [[nodiscard]] bool ReadAllEMATRecordBytes(const TTakeRecordBytes& take);
     [[nodiscard]] bool ReadAllMaterialRecordBytes(const TTakeRecordBytes& take);
+
+    // Runs `step` for steps 1..count under the progress window with
+    // `caption` and the busy cursor, advancing the gauge and letting pending
+    // events run after each. Stops, false, at the first step that fails, and
+    // before the next step once the link was closed or opened meanwhile (a
+    // device change handled between two records): what follows would go to
+    // a gauge this transfer did not start with.
+    [[nodiscard]] bool Transfer(std::size_t count, TMessageNumber caption,
+                                const std::function<bool(std::uint16_t step)>& step);
 
     // Whether the receive and send commands may start: a gauge open and idle.
     bool ReadyForTransfer() const;
@@ -109,20 +130,15 @@ public:
     std::string LinkLibraryPath() const { return library_.Path(); }
 
 private:
-    using TBulkBuffer = std::array<std::uint8_t, BulkBufferSize>;
+    using TBulkBuffer = TBulkBytes;
 
     [[nodiscard]] bool exchangeRead(std::uint8_t command, std::uint16_t number, TBulkBuffer& bulk);
     template <typename Record, typename Decode>
     [[nodiscard]] bool readRecord(Record& record, std::uint16_t number, std::uint8_t command,
                                   Decode decode);
     template <typename Record, typename Encode>
-    [[nodiscard]] bool writeRecord(Record& record, std::uint16_t number, std::uint8_t command,
-                                   Encode encode);
-    // Runs `step` for records 1..count under the progress window and the
-    // busy cursor, letting pending events run after each; stops at the first
-    // step that fails.
-    template <typename Step>
-    [[nodiscard]] bool transferAll(std::size_t count, TMessageNumber caption, Step step);
+    [[nodiscard]] TWriteReply writeRecord(Record& record, std::uint16_t number,
+                                          std::uint8_t command, Encode encode);
     template <typename Table, typename Read>
     [[nodiscard]] bool receiveAll(Table& table, TMessageNumber caption, Read read,
                                   bool clearChangedFirst);

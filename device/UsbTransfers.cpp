@@ -6,6 +6,7 @@
 #include "device/ScopeExit.h"
 
 #include <algorithm>
+#include <vector>
 
 int ProgressPercent(std::size_t done, std::size_t count) {
     const std::size_t whole = done * 100 / count;
@@ -52,10 +53,10 @@ bool TUsbConnection::readRecord(Record& record, std::uint16_t number, std::uint8
 }
 
 template <typename Record, typename Encode>
-bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint8_t command,
-                                 Encode encode) {
+TUsbConnection::TWriteReply TUsbConnection::writeRecord(Record& record, std::uint16_t number,
+                                                        std::uint8_t command, Encode encode) {
     if (state_.Connected != 1 || state_.Busy != 0) {
-        return false;
+        return TWriteReply::Failed;
     }
     // The table's own record is repaired before anything is sent.
     if (!record.CheckParameters()) {
@@ -72,16 +73,17 @@ bool TUsbConnection::writeRecord(Record& record, std::uint16_t number, std::uint
     encode(record, bulk);
     if (!CheckUSBResult(library_.SendServiceBuffer(serviceBuffer_.data())) ||
         !CheckUSBResult(library_.CheckServiceBuffer(serviceBuffer_.data()))) {
-        return false;
+        return TWriteReply::Failed;
     }
-    // Any other reply means the gauge does not want the data; the write still counts as done.
-    if (serviceBuffer_[0] != TakesDataReply) {
+    // Any other reply means the gauge does not want the data.
+    const bool taken = serviceBuffer_[0] == TakesDataReply;
+    if (!taken) {
         ui_.RecordDeclined(number);
     } else if (!CheckUSBResult(library_.SendBulkBuffer(bulk.data(), BulkBufferSize - 1, 256, 0))) {
-        return false;
+        return TWriteReply::Failed;
     }
     ui_.Wait(WritePauseMilliseconds);
-    return true;
+    return taken ? TWriteReply::Taken : TWriteReply::Declined;
 }
 
 bool TUsbConnection::ReadEMATConfig(TEMATConfig& record, std::uint16_t number) {
@@ -92,16 +94,36 @@ bool TUsbConnection::ReadMaterialConfig(TMaterialConfig& record, std::uint16_t n
     return readRecord(record, number, ReadMaterialCommand, &DecodeMaterialConfig);
 }
 
+// A declined write still counts as done here, as the gauge's own tool counts
+// it; the session's send, which reads each record back, does not.
 bool TUsbConnection::WriteEMATConfig(TEMATConfig& record, std::uint16_t number) {
-    return writeRecord(record, number, WriteEMATCommand, &EncodeEMATConfig);
+    return WriteEMATRecord(record, number) != TWriteReply::Failed;
 }
 
 bool TUsbConnection::WriteMaterialConfig(TMaterialConfig& record, std::uint16_t number) {
+    return WriteMaterialRecord(record, number) != TWriteReply::Failed;
+}
+
+TUsbConnection::TWriteReply TUsbConnection::WriteEMATRecord(TEMATConfig& record,
+                                                            std::uint16_t number) {
+    return writeRecord(record, number, WriteEMATCommand, &EncodeEMATConfig);
+}
+
+TUsbConnection::TWriteReply TUsbConnection::WriteMaterialRecord(TMaterialConfig& record,
+                                                                std::uint16_t number) {
     return writeRecord(record, number, WriteMaterialCommand, &EncodeMaterialConfig);
 }
 
-template <typename Step>
-bool TUsbConnection::transferAll(std::size_t count, TMessageNumber caption, Step step) {
+bool TUsbConnection::ReadEMATRecordBytes(std::uint16_t number, TBulkBytes& bytes) {
+    return exchangeRead(ReadEMATCommand, number, bytes);
+}
+
+bool TUsbConnection::ReadMaterialRecordBytes(std::uint16_t number, TBulkBytes& bytes) {
+    return exchangeRead(ReadMaterialCommand, number, bytes);
+}
+
+bool TUsbConnection::Transfer(std::size_t count, TMessageNumber caption,
+                              const std::function<bool(std::uint16_t)>& step) {
     ui_.ShowProgress(Message(caption, language_));
     ScopeExit hidden([this] { ui_.HideProgress(); });
     ui_.BeginBusyCursor();
@@ -110,8 +132,14 @@ bool TUsbConnection::transferAll(std::size_t count, TMessageNumber caption, Step
         if (!step(static_cast<std::uint16_t>(n))) {
             return false;
         }
+        // The window may handle a device change whenever it is called.
+        const std::uint64_t exchanged = exchangeCount_;
         ui_.SetProgress(ProgressPercent(n, count));
         ui_.ProcessPendingEvents();
+        // A close or an open in between: perhaps another gauge now.
+        if (n < count && exchangeCount_ != exchanged) {
+            return false;
+        }
     }
     return true;
 }
@@ -119,7 +147,7 @@ bool TUsbConnection::transferAll(std::size_t count, TMessageNumber caption, Step
 template <typename Table, typename Read>
 bool TUsbConnection::receiveAll(Table& table, TMessageNumber caption, Read read,
                                 bool clearChangedFirst) {
-    return transferAll(table.size(), caption, [&](std::uint16_t n) {
+    return Transfer(table.size(), caption, [&](std::uint16_t n) {
         auto& record = table[n - 1];
         if (clearChangedFirst) {
             record.Changed = false;
@@ -130,7 +158,7 @@ bool TUsbConnection::receiveAll(Table& table, TMessageNumber caption, Read read,
 
 bool TUsbConnection::readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
                                   const TTakeRecordBytes& take) {
-    return transferAll(count, caption, [&](std::uint16_t n) {
+    return Transfer(count, caption, [&](std::uint16_t n) {
         TBulkBuffer bulk;
         if (!exchangeRead(command, n, bulk)) {
             return false;
@@ -142,30 +170,24 @@ bool TUsbConnection::readAllBytes(std::size_t count, TMessageNumber caption, std
 
 template <typename Table, typename Write>
 bool TUsbConnection::sendChanged(Table& table, TMessageNumber caption, Write write) {
-    const auto count = static_cast<std::size_t>(
-        std::count_if(table.begin(), table.end(), [](const auto& r) { return r.Changed; }));
-    if (count == 0) {
+    std::vector<std::uint16_t> marked;
+    for (std::size_t n = 1; n <= table.size(); ++n) {
+        if (table[n - 1].Changed) {
+            marked.push_back(static_cast<std::uint16_t>(n));
+        }
+    }
+    if (marked.empty()) {
         return true;
     }
-    ui_.ShowProgress(Message(caption, language_));
-    ScopeExit hidden([this] { ui_.HideProgress(); });
-    ui_.BeginBusyCursor();
-    ScopeExit cursor([this] { ui_.EndBusyCursor(); });
-    std::size_t sent = 0;
-    for (std::size_t n = 1; n <= table.size(); ++n) {
+    return Transfer(marked.size(), caption, [&](std::uint16_t step) {
+        const std::uint16_t n = marked[step - 1];
         auto& record = table[n - 1];
-        if (!record.Changed) {
-            continue;
-        }
-        if (!(this->*write)(record, static_cast<std::uint16_t>(n))) {
+        if (!(this->*write)(record, n)) {
             return false;
         }
-        ++sent;
-        ui_.SetProgress(ProgressPercent(sent, count));
         record.Changed = false;
-        ui_.ProcessPendingEvents();
-    }
-    return true;
+        return true;
+    });
 }
 
 bool TUsbConnection::ReceiveAllEMATConfigs(TEMATConfigs& table) {

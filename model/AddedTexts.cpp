@@ -41,6 +41,18 @@ const std::array<TMessageEntry, AddedTextCount> AddedTextTable = {{
     /* NameTooLongText       */ {"A name has at most %1 characters.", "Имя не длиннее %1 знаков."},
     /* CopyName              */ {"Copy", "Копировать"},
     /* PasteName             */ {"Paste", "Вставить"},
+    /* RecordVerifiedText    */ {"verified", "записана и проверена"},
+    /* RecordDeclinedText    */ {"declined by the gauge", "не принята прибором"},
+    /* RecordDiffersText     */ {"reads back different", "в приборе записана иначе"},
+    /* RecordLinkFailedText  */ {"the link failed", "связь с прибором прервалась"},
+    /* RecordNotReachedText  */ {"not reached", "не отправлялась"},
+    /* SendVerifiedCount     */ {"Sent and verified: %1 of %2 records", "Отправлено и проверено записей: %1 из %2"},
+    /* SendNotTakenText      */ {"The gauge did not take these records, which stay marked: %1", "Прибор не принял эти записи, они остались отмеченными: %1"},
+    /* JournalFailedCaption  */ {"Journal error", "Ошибка журнала отправок"},
+    /* JournalFailedText     */ {"The journal of sends %1 cannot be written: %2. Nothing was sent to the gauge.", "Не удаётся записать журнал отправок %1: %2. В прибор ничего не отправлено."},
+    /* JournalName           */ {"Send journal", "Журнал отправок"},
+    /* JournalTornLineNote   */ {"The last line of %1 was cut off while it was written; it is skipped.", "Последняя строка %1 оборвалась при записи и пропущена."},
+    /* JournalBadLineNote    */ {"Line %1 of %2 is not a journal entry; it is skipped.", "Строка %1 файла %2 не является записью журнала и пропущена."},
 }};
 // clang-format on
 

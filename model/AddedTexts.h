@@ -53,6 +53,18 @@ enum TAddedText : std::size_t {
     NameTooLongText,       // %1 the places a name has
     CopyName,              // the table view's copy command
     PasteName,             // its paste command
+    RecordVerifiedText,    // what became of a record a send was to write: taken and read back equal
+    RecordDeclinedText,    // the gauge answered the write with a reply other than 2
+    RecordDiffersText,     // taken, but the gauge holds other bytes
+    RecordLinkFailedText,  // the link failed at it, or was closed or opened meanwhile
+    RecordNotReachedText,  // the send stopped before it
+    SendVerifiedCount,     // %1 records sent and verified, %2 records the send was to write
+    SendNotTakenText,      // %1 the records the gauge did not take, each with why
+    JournalFailedCaption,  // caption of the box of a journal that cannot be written
+    JournalFailedText,     // %1 the journal's file, %2 the reason
+    JournalName,           // the command and dialog of the journal of sends
+    JournalTornLineNote,   // %1 the journal's file: its last line was cut off
+    JournalBadLineNote,    // %1 a line number, %2 the journal's file
     AddedTextCount
 };
 

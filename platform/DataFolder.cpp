@@ -28,8 +28,8 @@ fs::path absoluteFolderIn(const char* variable) {
 
 } // namespace
 
-FolderLookup BackupsFolder() {
-    const fs::path own = fs::path("emat-manager") / "backups";
+FolderLookup UserDataFolder() {
+    const fs::path own = "emat-manager";
 #ifdef _WIN32
     const fs::path local = absoluteFolderIn("LOCALAPPDATA");
     if (local.empty()) {
@@ -46,6 +46,14 @@ FolderLookup BackupsFolder() {
     }
     return {home / ".local" / "share" / own, {}};
 #endif
+}
+
+FolderLookup BackupsFolder() {
+    FolderLookup data = UserDataFolder();
+    if (!data.folder.empty()) {
+        data.folder /= "backups";
+    }
+    return data;
 }
 
 Problem MakeOwnFolder(const fs::path& folder) {

@@ -12,10 +12,12 @@ struct FolderLookup {
     Problem problem;              // why not; empty when `folder` is set
 };
 
-// The folder of the program's backups: $XDG_DATA_HOME/emat-manager/backups,
-// or ~/.local/share/emat-manager/backups where XDG_DATA_HOME is unset, empty
-// or not absolute (the XDG rule); on Windows
-// %LOCALAPPDATA%\emat-manager\backups. Only named here, not created.
+// The program's folder of the user's data: $XDG_DATA_HOME/emat-manager, or
+// ~/.local/share/emat-manager where XDG_DATA_HOME is unset, empty or not
+// absolute (the XDG rule); on Windows %LOCALAPPDATA%\emat-manager. The
+// journal of sends lives there. Only named here, not created.
+FolderLookup UserDataFolder();
+// The folder of the program's backups: "backups" in UserDataFolder().
 FolderLookup BackupsFolder();
 
 // Makes `folder` and every missing folder above it, each one its owner's

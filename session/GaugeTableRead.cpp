@@ -1,48 +1,11 @@
 // The session's reads of the gauge's whole table that change no record: the
-// compare with the gauge, and the backup before a send that reuses it.
+// compare with the gauge, and the backup before a send.
 #include "session/Session.h"
 
 #include "files/RecordFields.h"
-#include "session/TableOps.h"
+#include "session/RecordBytes.h"
 
 #include <algorithm>
-
-namespace {
-
-// A record's bytes as a send lays them out, after the repairs a send makes.
-template <typename Table>
-std::array<std::uint8_t, BulkBufferSize>
-bytesAsSent(const typename TTableOps<Table>::Record& record) {
-    typename TTableOps<Table>::Record wanted = record;
-    if (!wanted.CheckParameters()) {
-        wanted.SetDefaults();
-    }
-    std::array<std::uint8_t, BulkBufferSize> bytes{};
-    TTableOps<Table>::Encode(wanted, bytes);
-    return bytes;
-}
-
-// The one comparison of a record with the gauge's: the record's bytes as a
-// send lays them out against the bytes the gauge sent, over the whole record.
-template <typename Table>
-bool differsFromHeld(const typename TTableOps<Table>::Record& record, TRecordBytes held) {
-    using Record = typename TTableOps<Table>::Record;
-    const auto bytes = bytesAsSent<Table>(record);
-    return held.size() < Record::DeviceRecordSize ||
-           !std::equal(bytes.begin(), bytes.begin() + Record::DeviceRecordSize, held.begin());
-}
-
-// A record decoded from `bytes` as a receive decodes it, repairs included.
-template <typename Table>
-void decodeAsReceived(typename TTableOps<Table>::Record& record, TRecordBytes bytes) {
-    TTableOps<Table>::Decode(record, bytes);
-    record.Changed = false;
-    if (!record.CheckParameters()) {
-        record.SetDefaults();
-    }
-}
-
-} // namespace
 
 template <typename Table>
 bool TSession::readGauge(const std::function<void(std::uint16_t, bool)>& compared) {
@@ -152,7 +115,9 @@ typename Table::value_type TSession::AsGaugeHolds(const typename Table::value_ty
 
 template <typename Table> TOutcome TSession::backUpGaugeTable() {
     using Ops = TTableOps<Table>;
-    if (currentRead<Table>() == nullptr && !readGauge<Table>()) {
+    // Always read anew: another program may have written since any read
+    // this one made, and the backup must be of what the gauge holds now.
+    if (!readGauge<Table>()) {
         TOutcome failed = TOutcome::Failure(SendErrorCaption, Ops::SendError);
         failed.addedText = BackupReadFailedText;
         return failed;

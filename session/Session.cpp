@@ -1,6 +1,5 @@
 #include "session/Session.h"
 
-#include "device/ScopeExit.h"
 #include "files/RecordFields.h"
 #include "model/DisplayForms.h"
 #include "session/TableFiles.h"
@@ -96,31 +95,6 @@ template <typename Table> TOutcome TSession::Receive() {
                     : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
 }
 
-template <typename Table> TOutcome TSession::Send() {
-    using Ops = TTableOps<Table>;
-    Table& table = records<Table>();
-    lastBackup_.clear();
-    // Nothing is taken back across a send, whatever became of it.
-    ScopeExit ended([this] {
-        history<Table>().Clear();
-        gaugeKnowledgeChanged();
-    });
-    const bool marked =
-        std::any_of(table.begin(), table.end(), [](const auto& record) { return record.Changed; });
-    if (marked && backups_.enabled && connection_.ReadyForTransfer()) {
-        if (TOutcome backedUp = backUpGaugeTable<Table>(); !backedUp) {
-            return backedUp;
-        }
-    }
-    // Told also after a failure: the records sent before it are unmarked.
-    const bool sent = Ops::Send(connection_, table);
-    if (sent) {
-        setUnsaved<Table>(false);
-    }
-    changedAll<Table>();
-    return sent ? TOutcome::Success() : TOutcome::Failure(SendErrorCaption, Ops::SendError);
-}
-
 template <typename Table>
 TOutcome TSession::SetValue(std::uint16_t number, std::size_t field, std::string_view text) {
     auto& record = records<Table>().at(static_cast<std::size_t>(number) - 1);
@@ -188,7 +162,6 @@ template <typename Table> bool TSession::Redo() {
     template TOutcome TSession::Load<Table>(const std::string&, TValueRepairs*);                   \
     template TOutcome TSession::Save<Table>(const std::string&);                                   \
     template TOutcome TSession::Receive<Table>();                                                  \
-    template TOutcome TSession::Send<Table>();                                                     \
     template TOutcome TSession::SetValue<Table>(std::uint16_t, std::size_t, std::string_view);     \
     template void TSession::Rename<Table>(std::uint16_t, const std::string&);                      \
     template void TSession::SetMark<Table>(std::uint16_t, bool);                                   \

@@ -6,7 +6,9 @@
 #include "session/Backups.h"
 #include "session/CellEdit.h"
 #include "session/EditHistory.h"
+#include "session/Journal.h"
 #include "session/Outcome.h"
+#include "session/SendReport.h"
 #include "session/SessionListener.h"
 
 #include <algorithm>
@@ -142,21 +144,43 @@ public:
     // records from the failing one on as they were and fails with the
     // receive error box.
     template <typename Table> TOutcome Receive();
-    // Sends the marked records and unmarks each one sent; a failure leaves
-    // the failing record and the later ones marked.
+    // Sends the marked records, each followed by a read of it back: a
+    // record counts as sent, and is unmarked, only when the gauge took it
+    // (reply 2) and it reads back equal to the bytes sent. A record the gauge
+    // declined or holds otherwise keeps its mark and the send goes on with
+    // the others; a failed exchange, or a close or open of the link during
+    // the send (a device change), stops it there, and the later records are
+    // not reached. LastSend() tells each record's outcome. The send fails,
+    // with the send box, unless every marked record was verified.
     //
-    // Before the first write the gauge's table is backed up (Backups()): read
-    // anew, or taken from the compare that read this table when nothing has
-    // talked to the gauge since, decoded as a receive decodes it, and saved
-    // as a config file with the configs versions of the gauge's identify
-    // reply. A backup that cannot be read fails with the send box and the
-    // added text BackupReadFailedText; one that cannot be written with the
-    // added BackupFailedCaption and BackupFailedText (values: the folder, the
-    // reason). Either way nothing is written to the gauge and every mark
-    // stays. A send with nothing marked makes no backup, and none is made
-    // without a gauge ready for a transfer (the send then fails at its first
-    // record, writing nothing).
-    template <typename Table> TOutcome Send();
+    // Before the first write the gauge's table is backed up (Backups()):
+    // read anew, decoded as a receive decodes it, and saved as a config file
+    // with the configs versions of the gauge's identify reply; then the
+    // journal (Journal()) is opened, and `backedUp` is told the backup's path.
+    // A backup that cannot be read fails with the send box and the added
+    // text BackupReadFailedText; one that cannot be written with the added
+    // BackupFailedCaption and BackupFailedText (values: the folder, the
+    // reason); a journal that cannot be opened with the added
+    // JournalFailedCaption and JournalFailedText (values: the file, the
+    // reason). Each way nothing is written to the gauge and every mark stays.
+    // A send with nothing marked writes nothing, not even to the journal, and
+    // no backup is made without a gauge ready for a transfer (the send then
+    // fails at its first record, writing nothing). After the transfer the
+    // send's entry is added to the journal (LastJournalProblem() tells why
+    // it could not be).
+    template <typename Table>
+    TOutcome Send(const std::function<void(const std::filesystem::path& backup)>& backedUp = {});
+    // What the last send did, record by record, as the journal keeps it;
+    // no records before the first send.
+    const TSendReport& LastSend() const { return lastSend_; }
+    // Why the last send's entry could not be added to the journal; empty
+    // when it was.
+    const platform::Problem& LastJournalProblem() const { return journalProblem_; }
+    // How sends are journaled, and who is sending; on by default.
+    TJournalSettings& Journal() { return journal_; }
+    // The journal's entries, of `kind` alone when given, newest first, with
+    // a note in the session's language for each line skipped.
+    TJournalRead ReadJournal(std::optional<TableKind> kind = std::nullopt) const;
     // Reads the gauge's table and unmarks every record whose bytes, as they
     // would be sent, the gauge already holds. The records themselves do not
     // change; a failure leaves the marks of the unread records as they were.
@@ -167,8 +191,8 @@ public:
     // do not change. A failure (the gauge lost, or reopened during the read)
     // fails with the receive box and changes no mark and not `differing`.
     template <typename Table> TOutcome CompareWithGauge(std::uint16_t& differing);
-    // Reads the gauge's table, changing nothing, for CountDiffering and for
-    // the backup of a send that follows.
+    // Reads the gauge's table, changing nothing, for CountDiffering. A send
+    // that follows reads it again for its backup.
     template <typename Table> TOutcome ReadGaugeTable();
     // How many records of `table` differ from the gauge's table read last
     // (by any of the three reads above), compared as CompareWithGauge
@@ -251,7 +275,8 @@ private:
     // One step back (Undo) or forward again (Redo) in the table's history.
     template <typename Table> bool takeStep(bool back);
 
-    friend class TSessionTestDoor; // tests only: values no operation gives
+    friend class TSessionTestDoor;  // tests only: values no operation gives
+    friend class TSessionBenchDoor; // the benchmark only: a send without its read-backs
 
     TEMATConfigs ematConfigs_;
     TMaterialConfigs materialConfigs_;
@@ -275,6 +300,9 @@ private:
     // The last read when it is of this table and still current, else null.
     template <typename Table> const TGaugeRead* currentRead() const;
     template <typename Table> TOutcome backUpGaugeTable();
+    // Writes one record of a send and reads it back, telling its outcome in
+    // `sent`; false when the send must stop there.
+    template <typename Table> [[nodiscard]] bool sendOne(TRecordSent& sent);
 
     TUsbConnection connection_;
     TLanguage language_;
@@ -282,4 +310,9 @@ private:
     std::optional<TGaugeRead> gaugeRead_;
     TBackupSettings backups_;
     std::filesystem::path lastBackup_;
+    TJournalSettings journal_;
+    TSendReport lastSend_;
+    platform::Problem journalProblem_;
+    // Off only to measure what the reads back cost.
+    bool verifyWrites_ = true;
 };

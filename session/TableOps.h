@@ -40,6 +40,15 @@ template <> struct TTableOps<TEMATConfigs> {
     [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
         return c.ReadAllEMATRecordBytes(take);
     }
+    static constexpr TMessageNumber SendingCaption = SendingEMATCaption;
+    [[nodiscard]] static TUsbConnection::TWriteReply Write(TUsbConnection& c, Record& record,
+                                                           std::uint16_t number) {
+        return c.WriteEMATRecord(record, number);
+    }
+    [[nodiscard]] static bool ReadBytes(TUsbConnection& c, std::uint16_t number,
+                                        TBulkBytes& bytes) {
+        return c.ReadEMATRecordBytes(number, bytes);
+    }
     static void Encode(Record& record, std::span<std::uint8_t> bytes) {
         EncodeEMATConfig(record, bytes);
     }
@@ -74,6 +83,15 @@ template <> struct TTableOps<TMaterialConfigs> {
     }
     [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
         return c.ReadAllMaterialRecordBytes(take);
+    }
+    static constexpr TMessageNumber SendingCaption = SendingMaterialsCaption;
+    [[nodiscard]] static TUsbConnection::TWriteReply Write(TUsbConnection& c, Record& record,
+                                                           std::uint16_t number) {
+        return c.WriteMaterialRecord(record, number);
+    }
+    [[nodiscard]] static bool ReadBytes(TUsbConnection& c, std::uint16_t number,
+                                        TBulkBytes& bytes) {
+        return c.ReadMaterialRecordBytes(number, bytes);
     }
     static void Encode(Record& record, std::span<std::uint8_t> bytes) {
         EncodeMaterialConfig(record, bytes);

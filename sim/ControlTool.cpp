@@ -29,6 +29,10 @@ library's next call.
   fail FUNCTION identify [CODE]   the same for the identify command;
                                   FUNCTION is SendServiceBuffer, CheckServiceBuffer,
                                   CheckBulkBuffer or SendBulkBuffer
+  fail store TABLE:N              a write of record N is acknowledged (reply 2,
+                                  SendBulkBuffer answers 1) and its old bytes kept
+  fail garble TABLE:N             a write of record N is stored with its last byte
+                                  changed; store wins where both are set
   clear                           remove every fail rule
   dump emat|materials             each record's stored bytes in hex, one a line
   poke emat|materials N HEX       set record N's bytes (26 or 30 hex digits)

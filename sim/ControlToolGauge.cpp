@@ -99,8 +99,14 @@ int status(Context& c) {
         c.out << "faults: none\n";
     }
     for (const FailRule& rule : s.faults) {
-        c.out << "fault: " << FunctionName(rule.function) << " " << rule.Target() << " answers "
-              << int{rule.code} << "\n";
+        c.out << "fault: " << FunctionName(rule.function) << " " << rule.Target();
+        if (rule.function == BufferFunction::Store) {
+            c.out << " acknowledges a write and keeps the old bytes\n";
+        } else if (rule.function == BufferFunction::Garble) {
+            c.out << " stores a write with one byte changed\n";
+        } else {
+            c.out << " answers " << int{rule.code} << "\n";
+        }
     }
     return 0;
 }

@@ -68,21 +68,28 @@ std::optional<FailRule> failTarget(const std::string& word) {
 
 int fail(Context& c, const Args& a) {
     if (a.size() != 3 && a.size() != 4) {
-        return badArguments(c, "fail takes FUNCTION TABLE:N [CODE]");
+        return badArguments(c, "fail takes FUNCTION TABLE:N [CODE], store TABLE:N or garble "
+                               "TABLE:N");
     }
     const auto function = FunctionNamed(a[1]);
     if (!function) {
         return badArguments(c, "no buffer function \"" + a[1] +
-                                   "\": SendServiceBuffer, CheckServiceBuffer, CheckBulkBuffer "
-                                   "or SendBulkBuffer");
+                                   "\": SendServiceBuffer, CheckServiceBuffer, CheckBulkBuffer, "
+                                   "SendBulkBuffer, store or garble");
     }
     const auto target = failTarget(a[2]);
+    if (IsStoreFault(*function) && (a.size() != 3 || (target && target->identify))) {
+        return badArguments(c, a[1] + " takes TABLE:N alone: emat:1 to emat:20 or material:1 "
+                                      "to material:60");
+    }
     if (!target) {
         return badArguments(c, "\"" + a[2] +
                                    "\" is not emat:1 to emat:20, material:1 to "
                                    "material:60 or identify");
     }
-    const auto code = a.size() == 4 ? byteValue(a[3]) : std::optional<std::uint8_t>(2);
+    const auto code = a.size() == 4             ? byteValue(a[3])
+                      : IsStoreFault(*function) ? std::optional<std::uint8_t>(0)
+                                                : std::optional<std::uint8_t>(2);
     if (!code) {
         return badArguments(c, "the result code is a number 0 to 255");
     }

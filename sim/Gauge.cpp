@@ -206,6 +206,8 @@ std::uint8_t Gauge::CheckBulkBuffer(std::uint8_t* bulkBuffer, std::int32_t highe
 std::uint8_t Gauge::SendBulkBuffer(const std::uint8_t* bulkBuffer, std::int32_t highestIndex,
                                    std::int32_t length, std::int32_t zero) {
     const std::lock_guard guard(mutex_);
+    // The trace tells a store fault that acted after the call's arguments.
+    std::string arguments = bulkArguments(highestIndex, length, zero);
     const std::uint8_t result = bufferCall(
         BufferFunction::SendBulkBuffer, command_.bytes, command_.bytes,
         [&](SimState& state, bool& changed) -> std::uint8_t {
@@ -214,12 +216,27 @@ std::uint8_t Gauge::SendBulkBuffer(const std::uint8_t* bulkBuffer, std::int32_t 
                 !bulkArgumentsValid(bulkBuffer, highestIndex, length, zero)) {
                 return Refused;
             }
+            const auto faulty = [&](BufferFunction fault) {
+                return std::any_of(
+                    state.faults.begin(), state.faults.end(), [&](const FailRule& r) {
+                        return r.function == fault && !r.identify && r.table == target->table &&
+                               r.record == target->record;
+                    });
+            };
+            if (faulty(BufferFunction::Store)) {
+                arguments += " fail store: old bytes kept";
+                return Success;
+            }
             const auto record = state.Record(target->table, target->record);
             std::copy(bulkBuffer, bulkBuffer + record.size(), record.begin());
+            if (faulty(BufferFunction::Garble)) {
+                record.back() ^= 0x01;
+                arguments += " fail garble: last byte changed";
+            }
             changed = true;
             return Success;
         },
-        bulkArguments(highestIndex, length, zero));
+        arguments);
     // One record a write command; a failed store may be sent again.
     if (result == Success) {
         command_.writeGranted = false;

@@ -12,9 +12,12 @@ namespace {
 
 constexpr std::string_view header = "velquin-sim state 1";
 
-constexpr std::array<BufferFunction, 4> bufferFunctions = {
-    BufferFunction::SendServiceBuffer, BufferFunction::CheckServiceBuffer,
-    BufferFunction::CheckBulkBuffer, BufferFunction::SendBulkBuffer};
+constexpr std::array<BufferFunction, 6> bufferFunctions = {BufferFunction::SendServiceBuffer,
+                                                           BufferFunction::CheckServiceBuffer,
+                                                           BufferFunction::CheckBulkBuffer,
+                                                           BufferFunction::SendBulkBuffer,
+                                                           BufferFunction::Store,
+                                                           BufferFunction::Garble};
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -107,11 +110,13 @@ std::optional<FailRule> readFailRule(const std::vector<std::string_view>& words)
         return std::nullopt;
     }
     if (words[2] == "identify") {
-        return *record == 0 ? std::optional(FailRule{*function, true, Table::Emat, 0, *code})
-                            : std::nullopt;
+        return *record == 0 && !IsStoreFault(*function)
+                   ? std::optional(FailRule{*function, true, Table::Emat, 0, *code})
+                   : std::nullopt;
     }
     const auto table = TableNamed(words[2]);
-    if (!table || *record < 1 || *record > Shape(*table).records) {
+    if (!table || *record < 1 || *record > Shape(*table).records ||
+        (IsStoreFault(*function) && *code != 0)) {
         return std::nullopt;
     }
     return FailRule{*function, false, *table, *record, *code};
@@ -154,6 +159,10 @@ std::string_view FunctionName(BufferFunction function) {
         return "CheckBulkBuffer";
     case BufferFunction::SendBulkBuffer:
         return "SendBulkBuffer";
+    case BufferFunction::Store:
+        return "store";
+    case BufferFunction::Garble:
+        return "garble";
     }
     ThrowUnexpected("no buffer function " + std::to_string(static_cast<int>(function)));
 }

@@ -25,19 +25,30 @@ constexpr TableShape Shape(Table table) {
 
 std::optional<Table> TableNamed(std::string_view name);
 
-// The four link-library calls a fault can be set on.
+// The four link-library calls a fault can be set on, and the two faults of
+// the gauge's store, which answer no code of their own: a written record
+// acknowledged and its old bytes kept (Store), or stored with one byte
+// changed (Garble).
 enum class BufferFunction {
     SendServiceBuffer,
     CheckServiceBuffer,
     CheckBulkBuffer,
-    SendBulkBuffer
+    SendBulkBuffer,
+    Store,
+    Garble
 };
+
+// Whether `function` is a fault of the store rather than a call that answers a code.
+constexpr bool IsStoreFault(BufferFunction function) {
+    return function == BufferFunction::Store || function == BufferFunction::Garble;
+}
 
 std::string_view FunctionName(BufferFunction function);
 std::optional<BufferFunction> FunctionNamed(std::string_view name);
 
 // `function` answers `code` whenever the current command addresses record
 // `record` of `table`, or, with no table, whenever it is the identify command.
+// A store fault acts on writes of its record alone, and its code is 0.
 struct FailRule {
     BufferFunction function;
     bool identify; // when set, table and record are not looked at

@@ -97,14 +97,16 @@ TEST_F(EmatcfgBackupsTest, SendBacksUpTheGaugesTableAndSendingTheBackupRestoresI
     EXPECT_TRUE(fs::exists(backup));
 }
 
-TEST_F(EmatcfgBackupsTest, OnlyDifferentReadsTheGaugeOnceAndNoBackupReadsNothing) {
+TEST_F(EmatcfgBackupsTest, TheBackupIsReadAnewAfterACompareAndNoBackupReadsOnlyTheWrites) {
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("m.mcf")}).exitCode, 0);
     gauge.Sim("poke materials 9 6c65616420202020202fe803000000"); // 1000 m/s
     gauge.Sim("trace --clear");
     const ProcessResult sent = ematcfg({"send", path("m.mcf"), "--only-different"});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_EQ(testsupport::Lines(sent.out), std::vector<std::string>{"sent records: 9"});
-    EXPECT_EQ(traced("CheckBulkBuffer 22"), 60) << "the compare's read made the backup";
+    EXPECT_EQ(testsupport::Lines(sent.out),
+              std::vector<std::string>{"sent records: 9 (read back and verified)"});
+    EXPECT_EQ(traced("CheckBulkBuffer 22"), 60 + 60 + 1)
+        << "the compare's read, the backup's and the write's read back";
     EXPECT_TRUE(has(readFile(namedBackup(sent)), "US_VELOCITY:1000\r\n"));
 
     gauge.Sim("trace --clear");
@@ -113,7 +115,7 @@ TEST_F(EmatcfgBackupsTest, OnlyDifferentReadsTheGaugeOnceAndNoBackupReadsNothing
     const ProcessResult unbacked = ematcfg({"send", path("m.mcf"), "--no-backup"});
     ASSERT_EQ(unbacked.exitCode, 0) << unbacked.err;
     EXPECT_FALSE(has(unbacked.err, "backup")) << unbacked.err;
-    EXPECT_EQ(traced("CheckBulkBuffer"), 0);
+    EXPECT_EQ(traced("CheckBulkBuffer"), 60) << "each record read back, nothing more";
     EXPECT_EQ(traced("SendBulkBuffer 24"), 60);
     EXPECT_EQ(std::distance(fs::directory_iterator(backups()), fs::directory_iterator()), 1);
 }

@@ -6,6 +6,7 @@
 #include "tests/support/SimulatedGaugeHome.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/WhenTraced.h"
 
 #include <gtest/gtest.h>
 
@@ -397,7 +398,8 @@ TEST_F(EmatcfgTest, SendOnlyDifferentSendsWhatTheGaugeLacks) {
     sim("trace --clear");
     const ProcessResult sent = ematcfg({"send", path("q.ecf"), "--only-different"});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_EQ(testsupport::Lines(sent.out), std::vector<std::string>{"sent records: 8"});
+    EXPECT_EQ(testsupport::Lines(sent.out),
+              std::vector<std::string>{"sent records: 8 (read back and verified)"});
     EXPECT_EQ(traced("SendServiceBuffer 23 0 8 "), 1);
     EXPECT_EQ(traced("SendServiceBuffer 23"), 1);
     EXPECT_TRUE(has(sim("dump emat"), "8: 6e657720202020"
@@ -416,7 +418,9 @@ TEST_F(EmatcfgTest, ASendThatFailsSaysWhatWasNotSent) {
     EXPECT_EQ(failed.exitCode, 3);
     EXPECT_TRUE(has(failed.err, "Error on sending data: Error on setting EMAT configs!"))
         << failed.err;
-    EXPECT_TRUE(has(failed.err, "not sent: 18, 19, 20")) << failed.err;
+    EXPECT_TRUE(has(failed.err, "The gauge did not take these records, which stay marked: 18 "
+                                "(the link failed), 19 (not reached), 20 (not reached)"))
+        << failed.err;
 
 #ifndef _WIN32 // Windows takes the language from the user's settings, not the environment
     const ProcessResult russian = ematcfg({"send", path("p.ecf")}, {{"LC_ALL", "ru_RU.UTF-8"}});
@@ -434,17 +438,10 @@ TEST_F(EmatcfgTest, CtrlCStopsBetweenTwoRecords) {
     ASSERT_EQ(ematcfg({"receive", "emat", "-o", path("p.ecf")}).exitCode, 0);
     sim("set latency 40");
     sim("trace --clear");
-    // The shell interrupts the send once its second record has gone out. It
-    // looks for that at most 500 times (some 10 s at rest) and stops looking once
-    // the send has ended, so a send that fails early fails the test at once.
+    // The shell interrupts the send once its second record has gone out.
     const std::string script =
-        std::string(EMATCFG) + " send " + path("p.ecf") + " & pid=$!; tries=0; until " +
-        VELQUIN_SIM_TOOL +
-        " trace | grep -q 'SendBulkBuffer 23 0 2 '; do"
-        " kill -0 $pid 2>/dev/null || { echo 'the send ended before its second record' >&2;"
-        " break; }; tries=$((tries + 1)); if [ $tries -ge 500 ]; then"
-        " echo 'the second record was not sent within 500 looks' >&2; break; fi; sleep 0.02;"
-        " done; kill -INT $pid 2>/dev/null; wait $pid";
+        testsupport::WhenTraced(std::string(EMATCFG) + " send " + path("p.ecf"), VELQUIN_SIM_TOOL,
+                                "SendBulkBuffer 23 0 2 ", "kill -INT $pid 2>/dev/null");
     const ProcessResult result = testsupport::run({"/bin/sh", "-c", script}, environment({}));
     EXPECT_EQ(result.exitCode, 130) << result.err;
     EXPECT_TRUE(has(result.err, "interrupted; not sent: ")) << result.err;

@@ -43,13 +43,16 @@ TEST_F(EmatcfgWarningsTest, ReceiveNamesTheRecordsTheGaugeHeldOutOfRange) {
     EXPECT_FALSE(has(clean.err, "warning")) << clean.err;
 }
 
-TEST_F(EmatcfgWarningsTest, SendNamesTheRecordsWhoseDataTheGaugeDeclined) {
+TEST_F(EmatcfgWarningsTest, ASendTheGaugeDeclinesFailsNamingEveryRecord) {
     ASSERT_EQ(ematcfg({"receive", "materials", "-o", path("m.mcf")}).exitCode, 0);
     gauge.Sim("set write-reply 5");
     const ProcessResult sent = ematcfg({"send", path("m.mcf")});
-    EXPECT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_TRUE(has(sent.err, "warning: the gauge declined the data of records 1, 2, 3,"))
+    EXPECT_EQ(sent.exitCode, 3) << sent.err;
+    EXPECT_TRUE(has(sent.err, "which stay marked: 1 (declined by the gauge), 2 (declined by the "
+                              "gauge), 3 (declined by the gauge),"))
         << sent.err;
+    EXPECT_TRUE(has(sent.err, "60 (declined by the gauge)\n")) << sent.err;
+    EXPECT_EQ(testsupport::Lines(sent.out), std::vector<std::string>{"sent records: none"});
 }
 
 TEST_F(EmatcfgWarningsTest, StatusAndReceiveSayWhenTheVersionsAreUnknown) {

@@ -2,6 +2,7 @@
 #include "files/RecordFields.h"
 #include "session/Session.h"
 #include "session/TableOps.h"
+#include "tests/support/HexText.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,9 @@ std::vector<FaultCase> sweep() {
                 }
             }
         }
-        for (const char* function : {"SendServiceBuffer", "CheckServiceBuffer", "SendBulkBuffer"}) {
+        // CheckBulkBuffer: the read of a written record back.
+        for (const char* function :
+             {"SendServiceBuffer", "CheckServiceBuffer", "SendBulkBuffer", "CheckBulkBuffer"}) {
             for (const int record : marked) {
                 cases.push_back({Transfer::Send, kind, function, record, 2, marked});
             }
@@ -65,22 +68,14 @@ std::vector<FaultCase> sweep() {
     return cases;
 }
 
-std::string hex(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    char digits[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
-}
+using testsupport::HexText;
 
 // A record's bytes as a send lays them out, in `dump`'s hex.
 template <typename Table> std::string encodedHex(typename TTableOps<Table>::Record record) {
     using Ops = TTableOps<Table>;
     std::array<std::uint8_t, BulkBufferSize> bytes{};
     Ops::Encode(record, bytes);
-    return hex(std::span(bytes).first(Ops::Record::DeviceRecordSize));
+    return HexText(std::span(bytes).first(Ops::Record::DeviceRecordSize));
 }
 
 class FaultSweepTest : public SimulatedGauge, public testing::WithParamInterface<FaultCase> {
@@ -161,26 +156,38 @@ template <typename Table> void FaultSweepTest::run(const FaultCase& c) {
     EXPECT_EQ(ui.log.back(), "hide");
     EXPECT_EQ(ui.cursorDepth, 0);
 
-    // The failing call was the last one, and every call before it was needed.
+    // The failing call was the last one, and every call before it was needed:
+    // a send writes each record and reads it back.
+    struct Call {
+        std::string function;
+        int command;
+    };
+    const int read = emat ? 21 : 22, write = read + 2;
+    const std::vector<Call> exchange =
+        c.transfer == Transfer::Send
+            ? std::vector<Call>{{"SendServiceBuffer", write},
+                                {"CheckServiceBuffer", write},
+                                {"SendBulkBuffer", write},
+                                {"SendServiceBuffer", read},
+                                {"CheckBulkBuffer", read}}
+            : std::vector<Call>{{"SendServiceBuffer", read}, {"CheckBulkBuffer", read}};
+    const auto step = static_cast<std::size_t>(
+        std::find_if(exchange.begin(), exchange.end(),
+                     [&](const Call& call) { return call.function == c.function; }) -
+        exchange.begin());
+    ASSERT_LT(step, exchange.size());
     const std::vector<std::string> calls = trace();
     ASSERT_FALSE(calls.empty());
-    const int command = (c.transfer == Transfer::Send ? 23 : 21) + (emat ? 0 : 1);
-    EXPECT_TRUE(calls.back().starts_with(
-        c.function + " " + std::to_string(command) + " " + std::to_string(c.record / 256) + " " +
-        std::to_string(c.record % 256) + " " + std::to_string(c.code)))
+    EXPECT_TRUE(calls.back().starts_with(c.function + " " + std::to_string(exchange[step].command) +
+                                         " " + std::to_string(c.record / 256) + " " +
+                                         std::to_string(c.record % 256) + " " +
+                                         std::to_string(c.code)))
         << calls.back();
     for (const std::string& call : calls) {
         if (call.starts_with("CheckBulkBuffer") || call.starts_with("SendBulkBuffer")) {
             EXPECT_TRUE(call.ends_with(" 256 256 0")) << call;
         }
     }
-    const std::vector<std::string> exchange =
-        c.transfer == Transfer::Send
-            ? std::vector<std::string>{"SendServiceBuffer", "CheckServiceBuffer", "SendBulkBuffer"}
-            : std::vector<std::string>{"SendServiceBuffer", "CheckBulkBuffer"};
-    const auto step = static_cast<std::size_t>(
-        std::find(exchange.begin(), exchange.end(), c.function) - exchange.begin());
-    ASSERT_LT(step, exchange.size());
     std::size_t completed = static_cast<std::size_t>(c.record - 1); // records fully exchanged
     if (c.transfer == Transfer::Send) {
         completed = static_cast<std::size_t>(std::find(c.marked.begin(), c.marked.end(), c.record) -
@@ -218,9 +225,11 @@ template <typename Table> void FaultSweepTest::run(const FaultCase& c) {
         case Transfer::Send: {
             const bool wasMarked = old.Changed;
             const bool sent = wasMarked && n < c.record;
+            // A record whose read back failed was written, yet is not sent.
+            const bool written = sent || (wasMarked && n == c.record && step >= 3);
             EXPECT_EQ(record.Changed, wasMarked && !sent) << at << ": a mark was lost or made";
             EXPECT_EQ(encodedHex<Table>(record), encodedHex<Table>(old)) << at << " changed";
-            EXPECT_EQ(held[i], sent ? encodedHex<Table>(record) : factory[i]) << at;
+            EXPECT_EQ(held[i], written ? encodedHex<Table>(record) : factory[i]) << at;
             break;
         }
         }

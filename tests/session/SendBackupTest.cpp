@@ -105,41 +105,19 @@ TEST_F(SendBackupTest, ASendsBackupIsTheTableTheGaugeHeldAsAReceiveWouldSaveIt) 
     EXPECT_NE(receivedFile<TEMATConfigs>(), before) << "the send did write";
 }
 
-TEST_F(SendBackupTest, TheComparesReadServesTheBackupWhileNothingElseTalksToTheGauge) {
-    const std::string before = receivedFile<TMaterialConfigs>();
+TEST_F(SendBackupTest, TheBackupIsReadAnewWhenTheSendStartsNotTakenFromACompare) {
     ASSERT_TRUE(session->Receive<TMaterialConfigs>());
     ASSERT_TRUE(session->SetValue<TMaterialConfigs>(10, VelocityField, "2000"));
     std::uint16_t differing = 0;
     ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
+    // Another program writes record 3 between the compare and the send.
+    sim("poke materials 3 6c65616420202020202fd007000000");
+    const std::string held = receivedFile<TMaterialConfigs>();
     clearTrace();
     ASSERT_TRUE(session->Send<TMaterialConfigs>());
-    EXPECT_EQ(traced("CheckBulkBuffer 22"), 0) << "no second read";
+    EXPECT_EQ(traced("CheckBulkBuffer 22"), 60 + 1) << "the backup's read, and the read back";
     EXPECT_EQ(traced("SendServiceBuffer 24"), 1);
-    EXPECT_EQ(fileText(session->LastBackup()), before);
-
-    // A read of the other table, a send or a reopen in between: read again.
-    struct Case {
-        const char* between;
-        std::function<void()> act;
-    };
-    const std::vector<Case> cases{
-        {"a compare of the other table",
-         [&] { ASSERT_TRUE(session->CompareWithGauge<TEMATConfigs>(differing)); }},
-        {"a reopen", [&] { session->ReopenDevice(); }},
-        {"a send", [&] {
-             session->SetMark<TEMATConfigs>(1, true);
-             ASSERT_TRUE(session->Send<TEMATConfigs>());
-         }}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(session->CompareWithGauge<TMaterialConfigs>(differing));
-        ASSERT_TRUE(session->SetValue<TMaterialConfigs>(
-            10, VelocityField, std::to_string(session->MaterialConfigs()[9].Velocity + 1)));
-        c.act();
-        clearTrace();
-        now += std::chrono::seconds(1);
-        ASSERT_TRUE(session->Send<TMaterialConfigs>()) << c.between;
-        EXPECT_EQ(traced("CheckBulkBuffer 22"), 60) << c.between;
-    }
+    EXPECT_EQ(fileText(session->LastBackup()), held) << "the table the gauge held at the send";
 }
 
 TEST_F(SendBackupTest, ABackupThatCannotBeWrittenStopsTheSendBeforeItsFirstWrite) {
@@ -199,7 +177,7 @@ TEST_F(SendBackupTest, NoBackupWithNothingMarkedOrWithBackupsOff) {
     session->Backups().enabled = false;
     session->SetMark<TEMATConfigs>(4, true);
     ASSERT_TRUE(session->Send<TEMATConfigs>());
-    EXPECT_EQ(traced("CheckBulkBuffer"), 0);
+    EXPECT_EQ(traced("CheckBulkBuffer"), 1) << "the written record's read back alone";
     EXPECT_EQ(traced("SendServiceBuffer 23"), 1);
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(session->LastBackup().empty());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "device/TransferUi.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+// What the benchmarks share: a user interface that shows nothing, and the
+// simulated gauge's control tool (VELQUIN_SIM_TOOL, where the benchmark is
+// built with it).
+namespace bench {
+
+// Shows nothing; the pause after each write is kept for real when `pause`
+// says so, else skipped.
+class QuietUi : public TTransferUi {
+public:
+    explicit QuietUi(bool pause = false) : pause_(pause) {}
+    void ShowProgress(std::string_view) override {}
+    void SetProgress(int) override {}
+    void HideProgress() override {}
+    void BeginBusyCursor() override {}
+    void EndBusyCursor() override {}
+    void ProcessPendingEvents() override {}
+    void Wait(int milliseconds) override {
+        if (pause_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        }
+    }
+
+private:
+    bool pause_;
+};
+
+#ifdef VELQUIN_SIM_TOOL
+inline void Sim(const std::string& words) {
+    const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + words + " >/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("velquin-sim " + words + " failed");
+    }
+}
+#endif
+
+} // namespace bench
