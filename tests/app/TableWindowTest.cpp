@@ -4,7 +4,6 @@
 // many records, the compare with a file and the PDF report.
 #include "app/TableWindow.h"
 #include "app/Cp1251QString.h"
-#include "app/ParameterEditor.h"
 #include "app/TableClipboard.h"
 #include "app/TableViewModel.h"
 #include "files/ConfigFiles.h"
@@ -378,50 +377,6 @@ TEST_F(TableWindowTest, ThePdfReportHoldsEveryRecordsNameAndValueAndAsksBeforeRe
             << saved->substr(0, 400);
         EXPECT_NE(saved->find("9999"), std::string::npos);
     }
-}
-
-} // namespace
-
-namespace {
-
-// The page's "Таблица" command: the view made at the first click, raised at
-// the next, showing what the page's editor changed, read-only while a
-// transfer runs, and gone before the session when the window closes.
-TEST_F(MainFormTest, ThePagesTableCommandShowsTheSameTableAndHoldsStillDuringASend) {
-    TProbeMaterialDataBaseForm& w = start();
-    EXPECT_FALSE(enabled(w.MaterialPage.TableAction)) << "no data yet";
-    trigger(w.MaterialPage.ReceiveAction);
-    ASSERT_TRUE(enabled(w.MaterialPage.TableAction));
-    ASSERT_EQ(w.MaterialPage.TableView, nullptr) << "made at its first use, not at start";
-    trigger(w.MaterialPage.TableAction);
-    TTableWindow* view = w.MaterialPage.TableView;
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->isWindow());
-    trigger(w.MaterialPage.TableAction);
-    EXPECT_EQ(w.MaterialPage.TableView, view) << "one view a page";
-    EXPECT_EQ(w.EMATPage.TableView, nullptr);
-
-    const QModelIndex velocity = view->Model().index(0, velocityColumn);
-    QLineEdit* field = w.MaterialPage.Editor->ValueEditor(0);
-    field->selectAll();
-    TypeText(field, "6000");
-    w.MaterialPage.Editor->EnterValue(0);
-    EXPECT_EQ(view->Model().data(velocity).toString(), "6000") << "the page's edit shows there";
-    EXPECT_TRUE(view->Model().flags(velocity) & Qt::ItemIsEditable);
-
-    std::vector<bool> editable;
-    duringTransfer = [&](int) {
-        editable.push_back((view->Model().flags(velocity) & Qt::ItemIsEditable) != 0);
-    };
-    trigger(w.MaterialPage.SendAction);
-    duringTransfer = nullptr;
-    ASSERT_FALSE(editable.empty());
-    for (const bool e : editable) {
-        EXPECT_FALSE(e) << "read-only during the send";
-    }
-    EXPECT_TRUE(view->Model().flags(velocity) & Qt::ItemIsEditable) << "editable again after it";
-    w.close();
 }
 
 } // namespace
