@@ -38,8 +38,8 @@ ShowUninstDetails show
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_RESERVEFILE_LANGDLL
 
-LangString WelcomeText ${LANG_RUSSIAN} "Программа установит ${PRODUCT} ${VERSION} на этот компьютер.$\r$\n$\r$\nЭто 32-битная программа: она работает и в 32-битной, и в 64-битной Windows. Библиотека связи с прибором (Velquin.dll) 32-битная, и загрузить её может только 32-битная программа, поэтому другой сборки нет.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
-LangString WelcomeText ${LANG_ENGLISH} "This will install ${PRODUCT} ${VERSION} on your computer.$\r$\n$\r$\nIt is a 32-bit program and runs on 32-bit and 64-bit Windows alike. The gauge's link library (Velquin.dll) is 32-bit, and only a 32-bit program can load it, so there is no other build.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_RUSSIAN} "Программа установит $(^NameDA) на этот компьютер.$\r$\n$\r$\nЭто 32-битная программа: она работает и в 32-битной, и в 64-битной Windows. Библиотека связи с прибором (Velquin.dll) 32-битная, и загрузить её может только 32-битная программа, поэтому другой сборки нет.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
+LangString WelcomeText ${LANG_ENGLISH} "This will install $(^NameDA) on your computer.$\r$\n$\r$\nIt is a 32-bit program and runs on 32-bit and 64-bit Windows alike. The gauge's link library (Velquin.dll) is 32-bit, and only a 32-bit program can load it, so there is no other build.$\r$\n$\r$\nClick Next to continue."
 
 Function .onInit
   ${IfNot} ${Silent}
