@@ -36,5 +36,7 @@ endif()
 
 # Test programs run under Wine through scripts/wine, the one way the project
 # starts it (the 64-bit loader, which hands a 32-bit program to the 32-bit
-# one, under qemu where the kernel runs no 32-bit code).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine)
+# one, under qemu where the kernel runs no 32-bit code), by way of
+# scripts/wine-test, which starts a program once more only when Wine itself
+# failed to start it, and says so.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test)

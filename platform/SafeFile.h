@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Problem.h"
+#include "platform/RenameOver.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -16,11 +18,14 @@ using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_
 
 // The system calls a save depends on, so tests can make each one fail; an
 // empty one is the real call (::write, ::fsync, ::rename). Windows takes only
-// `write` (for ::_write); its flush and replace are not POSIX calls.
+// `write` (for ::_write); its flush and replace are not POSIX calls, and its
+// replace waits at most `heldOpenWait` for another program to let go of the
+// file (RenameOver.h).
 struct FileCalls {
     WriteFunction write{};
     std::function<int(int fd)> fsync{};
     std::function<int(const char* from, const char* to)> rename{};
+    std::chrono::milliseconds heldOpenWait = HeldOpenWait;
 };
 
 struct [[nodiscard]] SafeWriteResult {
@@ -40,6 +45,9 @@ struct [[nodiscard]] SafeWriteResult {
 // be given to a new file, or the folder takes no new file but the file may
 // be written) the file is written in place instead: its old contents are
 // read first, kept in memory, and put back if the write fails.
+//
+// On Windows a file another program has open is replaced once it lets go,
+// if within `calls.heldOpenWait`; else the save fails, the file untouched.
 //
 // A symbolic link stays in place and the file it leads to is replaced; a
 // link is followed only where the kernel's protected_symlinks rule would

@@ -6,6 +6,7 @@
 // (SafeFileWindowsInPlace.cpp).
 #include "platform/SafeFile.h"
 
+#include "platform/RenameOver.h"
 #include "platform/SafeFileWindowsParts.h"
 #include "platform/WindowsText.h"
 #include "platform/WriteAll.h"
@@ -49,19 +50,6 @@ std::wstring fullPath(const std::wstring& path) {
     }
     full.resize(written);
     return full;
-}
-
-// Whether the file's permissions or its folder's keep it from being deleted
-// or replaced (and not another program that holds it open).
-bool mayNotBeDeleted(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        return false;
-    }
-    return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 // The temporary file until it has taken the target's place: closed and
@@ -228,14 +216,18 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
         SetFileAttributesW(temporary.path().c_str(), FILE_ATTRIBUTE_NORMAL);
         return {false, Problem(TReason::Stopped)};
     }
-    if (MoveFileExW(temporary.path().c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-        const DWORD error = GetLastError();
+    // Another program that has the target open for a moment is waited for.
+    if (const DWORD error = RenameOverWaiting(temporary.path(), target, calls.heldOpenWait,
+                                              windows_save::StopRequested);
+        error != 0) {
         SetFileAttributesW(temporary.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (windows_save::StopRequested()) {
+            return {false, Problem(TReason::Stopped)};
+        }
         // A file we may write but not replace (its permissions or the
         // folder's forbid it): written in place, where it stays. One that
-        // another program holds open without leave to replace it is not.
-        if (exists && error == ERROR_ACCESS_DENIED && mayNotBeDeleted(target)) {
+        // another program keeps open is not.
+        if (exists && error == ERROR_ACCESS_DENIED && MayNotBeDeleted(target)) {
             return windows_save::WriteInPlace(target, existing, bytes, calls);
         }
         return {false, Failed(TReason::CannotBeReplaced, error)};

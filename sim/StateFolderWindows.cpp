@@ -1,6 +1,7 @@
 // The Windows side of the state folder: its place, its files and its lock,
 // through the Windows API. Names are UTF-8 in the program and UTF-16 at the
 // system; the lock is LockFileEx on the folder's lock file.
+#include "platform/RenameOver.h"
 #include "platform/WindowsText.h"
 #include "sim/StateFiles.h"
 #include "sim/StateFolder.h"
@@ -91,18 +92,12 @@ std::string ReplaceByNewFile(const std::string& path, const std::string& text) {
             error = failure(fresh);
         }
     }
-    // A reader that did not allow deletion (a C runtime stream, a virus
-    // scanner) holds the name only for a moment: try again for a second.
-    for (int attempt = 0; error.empty(); ++attempt) {
-        if (MoveFileExW(freshName.c_str(), wide(path).c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-            break;
-        }
-        const DWORD code = GetLastError();
-        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == 200) {
+    // Readers (the library in other programs, the tool, a virus scanner)
+    // have the file open only for moments, and Windows will not replace it
+    // meanwhile: their moments are waited out, within the platform's bound.
+    if (error.empty()) {
+        if (const DWORD code = platform::RenameOverWaiting(freshName, wide(path)); code != 0) {
             error = failure(path, code);
-        } else {
-            Sleep(5);
         }
     }
     if (!error.empty()) {

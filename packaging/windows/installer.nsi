@@ -1,19 +1,16 @@
 ; The installer of the EMAT and materials configuration manager for Windows,
 ; made by scripts/package-windows with Debian's makensis:
-;   makensis -DVERSION=1.0 -DARCH=x86 -DSTAGE=folder -DFILES=files.nsh
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DSTAGE=folder -DFILES=files.nsh
 ;            -DUNFILES=unfiles.nsh -DOUTFILE=setup.exe installer.nsi
 ; STAGE is the folder `cmake --install` filled; FILES and UNFILES list what it
 ; holds, so the uninstaller removes exactly what was installed and nothing the
 ; operator put beside it (the gauge's Velquin.dll, their tables).
-; The installer itself is a program of the package's width.
-!if "${ARCH}" == "x64"
-  Target amd64-unicode
-!else
-  Target x86-unicode
-!endif
+; There is one package, 32-bit like the gauge's link library, which only a
+; 32-bit program can load; it runs on 32-bit and 64-bit Windows alike, as its
+; first page says. The installer is a 32-bit program too.
+Target x86-unicode
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "EMAT & Materials Manager"
 !define FOLDER "EMAT Manager"
@@ -21,11 +18,7 @@
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-!if "${ARCH}" == "x64"
-  InstallDir "$PROGRAMFILES64\${FOLDER}"
-!else
-  InstallDir "$PROGRAMFILES32\${FOLDER}"
-!endif
+InstallDir "$PROGRAMFILES32\${FOLDER}"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 ShowInstDetails show
@@ -34,6 +27,7 @@ ShowUninstDetails show
 !define MUI_ABORTWARNING
 ; No "run the program now" on the last page: it would start with the
 ; installer's administrator rights.
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -44,23 +38,16 @@ ShowUninstDetails show
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_RESERVEFILE_LANGDLL
 
+LangString WelcomeText ${LANG_RUSSIAN} "Программа установит $(^NameDA) на этот компьютер.$\r$\n$\r$\nЭто 32-битная программа: она работает и в 32-битной, и в 64-битной Windows. Библиотека связи с прибором (Velquin.dll) 32-битная, и загрузить её может только 32-битная программа, поэтому другой сборки нет.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
+LangString WelcomeText ${LANG_ENGLISH} "This will install $(^NameDA) on your computer.$\r$\n$\r$\nIt is a 32-bit program and runs on 32-bit and 64-bit Windows alike. The gauge's link library (Velquin.dll) is 32-bit, and only a 32-bit program can load it, so there is no other build.$\r$\n$\r$\nClick Next to continue."
+
 Function .onInit
-  !if "${ARCH}" == "x64"
-    ${IfNot} ${RunningX64}
-      MessageBox MB_ICONSTOP "This build is for 64-bit Windows. / Эта сборка для 64-битной Windows." /SD IDOK
-      Abort
-    ${EndIf}
-    SetRegView 64
-  !endif
   ${IfNot} ${Silent}
     !insertmacro MUI_LANGDLL_DISPLAY
   ${EndIf}
 FunctionEnd
 
 Function un.onInit
-  !if "${ARCH}" == "x64"
-    SetRegView 64
-  !endif
   !insertmacro MUI_UNGETLANGUAGE
 FunctionEnd
 

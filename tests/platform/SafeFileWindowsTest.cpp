@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <io.h>
@@ -157,7 +158,9 @@ TEST_P(SafeFileWindowsFailureTest, LeavesTheTargetAsItWasAndNoTemporaryFile) {
         holder = CreateFileW(target_.c_str(), GENERIC_READ, c.holderSharing, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-        result = WriteFileSafely(Utf8(target_), newContents());
+        // Held past the wait for it to be let go (HeldOpenWindowsTest).
+        result = WriteFileSafely(Utf8(target_), newContents(),
+                                 {.heldOpenWait = std::chrono::milliseconds(100)});
         CloseHandle(holder);
         break;
     }

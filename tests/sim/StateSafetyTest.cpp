@@ -112,6 +112,13 @@ TEST_F(StateSafetyTest, ConcurrentWritersNeitherTearNorLoseChanges) {
             if (text.find("\nmaterial 60 ") == std::string::npos || !text.ends_with('\n')) {
                 ++torn;
             }
+#ifdef _WIN32
+            // Windows replaces no file while it is open: a reader that opened
+            // it again the instant it closed it would shut every writer out
+            // for good. Readers (the library, the tool, a virus scanner) have
+            // it open for moments, and writers wait those out.
+            Sleep(1);
+#endif
         }
     });
     std::vector<std::string> poked(60);
