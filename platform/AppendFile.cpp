@@ -1,4 +1,5 @@
 #include "platform/AppendFile.h"
+#include "platform/RenameOver.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -89,8 +90,10 @@ void AppendFile::Close() {
 }
 
 Problem RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        return Problem::OfWindows(TReason::CannotBeReplaced, ::GetLastError());
+    // A reader of the older file (another program listing the journal) is
+    // waited out as every replacement of ours waits.
+    if (const unsigned long error = RenameOverWaiting(from.native(), to.native()); error != 0) {
+        return Problem::OfWindows(TReason::CannotBeReplaced, error);
     }
     return {};
 }

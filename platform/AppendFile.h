@@ -43,7 +43,8 @@ private:
 };
 
 // Renames `from` to `to`, replacing what `to` names (a symbolic link
-// itself, not what it points to); empty when done.
+// itself, not what it points to); empty when done. On Windows a program
+// holding `to` open is waited out within platform::HeldOpenWait.
 Problem RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 } // namespace platform
