@@ -96,13 +96,19 @@ TEST(DeviceChangeWindowsTest, EveryTopLevelWindowIsToldTheNodesChanged) {
     if (!window.ok()) {
         GTEST_SKIP() << "no window can be made here (Wine without a display)";
     }
+    // Other programs running beside the test (the simulator's tool in another
+    // suite) may broadcast too, so each send is checked to have reached the
+    // window by the time it returns (a window of the sending thread is told
+    // at once), and what else came is only checked to be of the same kind.
     for (const auto event :
          {platform::DeviceChange::Arrival, platform::DeviceChange::RemoveComplete}) {
+        const std::size_t before = window.received().size();
         const platform::DeviceChangeSent sent = platform::SendDeviceChange(event);
         EXPECT_TRUE(sent.error.empty()) << sent.error;
+        EXPECT_GT(window.received().size(), before) << "the window was not told";
     }
     const auto received = window.received();
-    ASSERT_EQ(received.size(), 2u);
+    ASSERT_GE(received.size(), 2u);
     for (const auto& [w, l] : received) {
         EXPECT_EQ(w, static_cast<WPARAM>(DBT_DEVNODES_CHANGED));
         EXPECT_EQ(l, 0);
