@@ -47,6 +47,9 @@ public:
     TConfigPage& operator=(const TConfigPage&) = delete;
 
     TPageState State() const;
+    // The ends of the page's own focus chain: its grid, its last button.
+    QWidget* FirstInFocusChain() const;
+    QWidget* LastInFocusChain() const;
     // The record the page shows, 0 for none.
     std::uint16_t SelectedRow() const { return selected_; }
     // Shows record `number` (0: none) in the detail panel and highlights it;
@@ -106,6 +109,7 @@ private:
     void build();
     void buildToolBar();
     void buildDetails();
+    void chainFocus();
     QAction*& action(TCommandId id);
     void showHeader();
     void sizeColumns();

@@ -44,10 +44,12 @@ QVariant TConfigTableModel::data(const QModelIndex& index, int role) const {
     }
     const int row = index.row();
     if (index.column() == NameColumn && IsGaugeDifferenceRole(role)) {
-        return GaugeDifferenceData(GaugeValueIfDiffers(session_, kind_,
-                                                       static_cast<std::uint16_t>(row + 1),
-                                                       TSession::NameOnGauge),
-                                   role);
+        const std::optional<QString> tip =
+            RecordGaugeTip(session_, kind_, static_cast<std::uint16_t>(row + 1));
+        if (!tip) {
+            return {};
+        }
+        return role == Qt::BackgroundRole ? QVariant(GaugeDifferenceBrush()) : QVariant(*tip);
     }
     if (role != Qt::DisplayRole) {
         return {};

@@ -280,7 +280,9 @@ void TEditStrParFormWithForbidden::BitBtn1Click() {
 
 void TEditStrParFormWithForbidden::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    BitBtn1->setFocus(Qt::OtherFocusReason);
+    // The name selected in its field: typing replaces it, Enter keeps it (OK is the default).
+    ParamAdjStrEdit->setFocus(Qt::OtherFocusReason);
+    ParamAdjStrEdit->selectAll();
 }
 
 bool TEditStrParFormWithForbidden::eventFilter(QObject* watched, QEvent* event) {

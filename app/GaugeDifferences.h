@@ -21,9 +21,15 @@ QBrush GaugeDifferenceBrush();
 QString GaugeValueTip(const QString& gaugeValue);
 // The gauge's value of field `field` of record `number` of the table of
 // `kind` (TSession::NameOnGauge: its name, without the blanks that pad it),
-// as the cells show it, when a send would change it; nothing otherwise.
+// as the cells show it where that loses none of the digits the gauge holds
+// (else with all of them), when a send would change it; nothing otherwise.
 std::optional<QString> GaugeValueIfDiffers(const TSession& session, TableKind kind,
                                            std::uint16_t number, std::size_t field);
+// The tip of record `number`'s row in the grid: its name as the gauge
+// holds it, and each field the editor does not show that the gauge holds
+// otherwise (the low limit), one a line; nothing when none differ.
+std::optional<QString> RecordGaugeTip(const TSession& session, TableKind kind,
+                                      std::uint16_t number);
 // Whether `role` is one a difference from the gauge answers.
 bool IsGaugeDifferenceRole(int role);
 // What a cell answers for such a role, from GaugeValueIfDiffers: the tint,

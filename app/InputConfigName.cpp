@@ -104,7 +104,13 @@ std::string InputConfigName(TEditStrParFormWithForbidden& dialog, const std::str
     TPlaceOnShow placement(dialog, pointerGlobal);
     placement.place();
 
-    if (dialog.exec() != QDialog::Accepted) {
+    const int answer = dialog.exec();
+    // The keys go back to the window the dialog came from, shortcuts
+    // included, where no window manager hands the activation back.
+    if (QWidget* owner = dialog.parentWidget()) {
+        owner->window()->activateWindow();
+    }
+    if (answer != QDialog::Accepted) {
         return oldNameCp1251;
     }
     const QString text = dialog.EditText();

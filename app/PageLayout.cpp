@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,13 +20,6 @@
 #include <variant>
 
 namespace {
-
-// Buttons show their picture only: no tooltips anywhere in the window.
-class TNoToolTips : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
-};
 
 // A panel with a raised outer and a lowered inner bevel, white inside.
 QFrame* bevelledPanel(QWidget* parent, const QString& name, const QRect& geometry) {
@@ -45,7 +39,8 @@ QFrame* bevelledPanel(QWidget* parent, const QString& name, const QRect& geometr
     return outer;
 }
 
-// A display-only header: disabled, bold, like one section of a header control.
+// A display-only header: bold, like one section of a header control, in the
+// enabled colours; it takes neither focus nor clicks.
 QLabel* header(QWidget* parent, const QString& name, const QRect& geometry, Qt::Alignment align) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -56,7 +51,8 @@ QLabel* header(QWidget* parent, const QString& name, const QRect& geometry, Qt::
     label->setIndent(4);
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Button);
-    label->setEnabled(false);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
@@ -113,7 +109,40 @@ void TConfigPage::build() {
     connect(
         SelectorGrid, &TSelectorGrid::gridDoubleClicked, this,
         [this](int row, int column, const QPoint& pointer) { doubleClick(row, column, pointer); });
+    connect(SelectorGrid, &TSelectorGrid::cellKeyed, this,
+            [this](int row, int column, const QPoint& cell) { doubleClick(row, column, cell); });
     buildDetails();
+    connect(SelectorGrid, &TSelectorGrid::editorAsked, this, [this] {
+        if (QWidget* first = Editor->ValueEditor(0)) {
+            first->setFocus(Qt::TabFocusReason);
+        }
+    });
+    chainFocus();
+}
+
+QWidget* TConfigPage::FirstInFocusChain() const {
+    return SelectorGrid;
+}
+
+QWidget* TConfigPage::LastInFocusChain() const {
+    return ToolBar->widgetForAction(TableAction);
+}
+
+void TConfigPage::chainFocus() {
+    // Tab runs the grid, each value, the toolbar's buttons, then on to the
+    // tabs (the hidden page's controls are passed over).
+    Editor->setFocusPolicy(Qt::ClickFocus);
+    QWidget* last = SelectorGrid;
+    const auto chain = [&last](QWidget* next) {
+        QWidget::setTabOrder(last, next);
+        last = next;
+    };
+    for (int row = 0; row < Fields->rowCount(); ++row) {
+        chain(Editor->ValueEditor(row));
+    }
+    for (const TToolbarCommand& command : ToolbarCommands()) {
+        chain(ToolBar->widgetForAction(action(command.id)));
+    }
 }
 
 void TConfigPage::buildDetails() {
@@ -147,7 +176,6 @@ void TConfigPage::buildToolBar() {
     ToolBar->setFloatable(false);
     ToolBar->setIconSize(QSize(ToolbarPictureWidth, ToolbarPictureHeight));
     ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto* noToolTips = new TNoToolTips(ToolBar);
 
     for (const TToolbarCommand& command : ToolbarCommands()) {
         if (command.separatorBefore[at_] != nullptr) {
@@ -165,14 +193,13 @@ void TConfigPage::buildToolBar() {
         button->setFixedSize(60, 58);
         const QString name = textOf(command.accessibleName[at_]);
         button->setAccessibleName(name);
-        // The original tool's buttons show their picture only; this
-        // program's own commands say what they do.
-        if (command.showsToolTip) {
-            added->setToolTip(name);
-            button->setToolTip(name);
-        } else {
-            button->installEventFilter(noToolTips);
-        }
+        // Each button says what it does and its key; the key acts on the
+        // page in front alone, as the hidden page's toolbar takes none.
+        added->setShortcut(ShortcutOf(command));
+        added->setShortcutContext(Qt::WindowShortcut);
+        added->setToolTip(ToolTipOf(name, command));
+        button->setToolTip(added->toolTip());
+        button->setFocusPolicy(Qt::TabFocus);
         action(id) = added;
     }
 }

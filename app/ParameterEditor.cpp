@@ -3,11 +3,13 @@
 #include "app/RecordFieldsModel.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -83,8 +85,8 @@ public:
     static void FollowFlags(QLineEdit& line, const QModelIndex& index) {
         line.setReadOnly(!(index.flags() & Qt::ItemIsEditable));
     }
-    // The typing reaches the model through Enter alone: not when the focus
-    // leaves the line, nor with Tab.
+    // The typing reaches the model as Enter gives it (TParameterEditor
+    // calls it on Enter and when the focus leaves a line with changed text).
     void Commit(QLineEdit* line) {
         entering_ = true;
         emit commitData(line);
@@ -105,6 +107,18 @@ protected:
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 editor_->EnterValue(line->property("row").toInt());
                 return true;
+            }
+            if (key == Qt::Key_Escape) {
+                // The record's value again, the typing dropped.
+                setEditorData(line, editor_->model()->index(line->property("row").toInt(),
+                                                            TRecordFieldsModel::ValueColumn));
+                line->selectAll();
+                return true;
+            }
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                // The window's focus chain moves on, not the view's own
+                // cell-by-cell editing; leaving the line applies its text.
+                return false;
             }
         }
         return QStyledItemDelegate::eventFilter(watched, event);
@@ -176,8 +190,20 @@ void TParameterEditor::EnterValue(int row) {
         return;
     }
     setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
+    commit(*line);
+    // Ready for the next value: typing replaces the one taken.
+    line->selectAll();
+}
+
+void TParameterEditor::commit(QLineEdit& line) {
     static_cast<TValueDelegate*>(itemDelegateForColumn(TRecordFieldsModel::ValueColumn))
-        ->Commit(line);
+        ->Commit(&line);
+}
+
+bool TParameterEditor::HoldsTyping(int row) const {
+    const QLineEdit* line = ValueEditor(row);
+    return line != nullptr && !line->isReadOnly() &&
+           line->text() != model_->index(row, TRecordFieldsModel::ValueColumn).data(Qt::EditRole);
 }
 
 void TParameterEditor::FollowFlags() {
@@ -206,8 +232,30 @@ bool TParameterEditor::eventFilter(QObject* watched, QEvent* event) {
     if (line != nullptr) {
         const int row = line->property("row").toInt();
         if (event->type() == QEvent::FocusIn) {
-            // The row being edited is the selected one.
+            // The row being edited is the selected one, and its text is
+            // selected, so that typing replaces it (a full masked field
+            // takes no typing otherwise). After the click that focused it.
             setCurrentIndex(model_->index(row, TRecordFieldsModel::ValueColumn));
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                QTimer::singleShot(0, line, [line] {
+                    if (line->hasFocus()) {
+                        line->selectAll();
+                    }
+                });
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving a line for another field, record or page applies its
+            // text as Enter does; the window losing the focus does not.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                !applyingOnLeave_ && HoldsTyping(row)) {
+                // Not made current again: that would take the focus back
+                // to its persistent editor.
+                applyingOnLeave_ = true;
+                commit(*line);
+                applyingOnLeave_ = false;
+            }
         } else if (event->type() == QEvent::ShortcutOverride) {
             // Undo and redo belong to the line while it has typing of its own
             // to take back, and to the window's table otherwise.

@@ -10,7 +10,9 @@ class TRecordFieldsModel;
 // laid out right to left. What the cells show is the model's, read from the
 // session; an editor holds the operator's typing until Enter, and takes the
 // model's value again whenever that changes. Enter in a value, with any
-// modifiers, commits the typing to the model (setData); nothing else does.
+// modifiers, commits the typing to the model (setData), and so does leaving
+// a line whose text differs from the model's; Esc puts the model's value
+// back. A line the focus comes to selects its text.
 class TParameterEditor : public QTableView {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
     // Enter in row `row`'s value: makes it current and commits what its
     // editor holds to the model.
     void EnterValue(int row);
+    // Whether row `row`'s editor holds typing that differs from the model's value.
+    bool HoldsTyping(int row) const;
     // Each value's editor is read-only while the model's flags say so.
     void FollowFlags();
 
@@ -49,9 +53,11 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void commit(QLineEdit& line);
     bool nearBoundary(int x) const;
     void dragBoundaryTo(int x);
 
     TRecordFieldsModel* model_ = nullptr;
     bool draggingBoundary_ = false;
+    bool applyingOnLeave_ = false;
 };

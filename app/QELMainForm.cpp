@@ -1,8 +1,10 @@
 #include "app/QELMainForm.h"
 
+#include "app/FocusFrame.h"
 #include "app/Fonts.h"
 #include "app/MessageBox.h"
 #include "app/WindowFrame.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowTexts.h"
 #include "platform/DeviceChange.h"
 
@@ -10,6 +12,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -53,7 +56,7 @@ void TProbeMaterialDataBaseForm::buildWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(clientWidth, clientHeight);
-    move(335, 151);
+    placeOnScreen();
     setFont(WindowFont("MS Sans Serif", 11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -64,9 +67,16 @@ void TProbeMaterialDataBaseForm::buildWindow() {
     MainPageControl->setCurrentWidget(MaterialPage.TabSheet);
     buildEditCommands();
     // The edit commands act on the page in front.
-    connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
+    connect(MainPageControl, &QTabWidget::currentChanged, this, [this] {
+        UpdateActionStates();
+        showDifferingCount();
+    });
     followPage(EMATPage);
     followPage(MaterialPage);
+    // Each page chains its own controls; the ring closes through the tabs.
+    QWidget::setTabOrder(EMATPage.LastInFocusChain(), MaterialPage.FirstInFocusChain());
+    QWidget::setTabOrder(MaterialPage.LastInFocusChain(), MainPageControl->tabBar());
+    QWidget::setTabOrder(MainPageControl->tabBar(), EMATPage.FirstInFocusChain());
     connect(&transfers_, &TTransferRunner::stateChanged, this, [this] { refreshDeviceState(); });
 
     MainStatusBar = new QStatusBar(this);
@@ -77,6 +87,15 @@ void TProbeMaterialDataBaseForm::buildWindow() {
     StatusPanel->setObjectName("MainStatusBarPanel");
     StatusPanel->setMinimumWidth(500);
     MainStatusBar->addWidget(StatusPanel);
+    new TFocusFrame(this);
+}
+
+void TProbeMaterialDataBaseForm::placeOnScreen() {
+    // The frame's size once the window manager has put one round it; the
+    // client's before.
+    if (const QScreen* on = screen()) {
+        move(PlacedWithin(on->availableGeometry(), frameGeometry().size(), MainWindowPlace));
+    }
 }
 
 void TProbeMaterialDataBaseForm::followPage(TConfigPage& page) {
@@ -109,6 +128,7 @@ void TProbeMaterialDataBaseForm::showEvent(QShowEvent* event) {
     AskForFixedFrame(*this, true); // a close box only
     if (!shown_) {
         shown_ = true;
+        placeOnScreen();
         FormShow();
     }
 }
@@ -184,10 +204,8 @@ void TProbeMaterialDataBaseForm::ShowDeviceState() {
 void TProbeMaterialDataBaseForm::showDifferingCount() {
     // How many records a send would change, while the gauge's table is
     // known: it follows every edit, and goes once anything talks to the gauge.
-    std::uint16_t differing = 0;
-    for (const TConfigPage* page : {&EMATPage, &MaterialPage}) {
-        differing = static_cast<std::uint16_t>(differing + page->Differing().value_or(0));
-    }
+    // The count is the page's in front: the one whose Send it speaks of.
+    const std::uint16_t differing = frontPage().Differing().value_or(0);
     if (differing == 0) {
         MainStatusBar->clearMessage();
     } else {

@@ -82,6 +82,8 @@ private:
     // The actions and the status bar as the connection is now.
     void refreshDeviceState();
     TConfigPage& frontPage();
+    // At its designed place where the whole frame fits on its screen, else moved in.
+    void placeOnScreen();
     void FormCreate();
     void FormShow();
     void FormClose();

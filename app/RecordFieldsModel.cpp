@@ -134,11 +134,21 @@ bool TRecordFieldsModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     }
     const int row = index.row();
+    const std::uint16_t number = state_().shown;
     // Every entry marks the record, whatever becomes of the value; the cell
-    // follows through the session.
+    // follows through the session. The text shown, entered again, changes
+    // no value: taken as typed, a rounded partner (the inch velocity) would
+    // bring the value it was derived from along, and a round trip drift.
+    const bool asShown = row != refusedRow_ && value.toString() == this->value(row);
     const TOutcome outcome = WithTableOfKind(kind_, [&](auto* table) {
-        return session_.SetValue<std::remove_pointer_t<decltype(table)>>(
-            state_().shown, FieldOfRow(row), value.toString().toStdString());
+        using Table = std::remove_pointer_t<decltype(table)>;
+        if (asShown) {
+            if (!session_.Record<Table>(number).Changed) {
+                session_.SetMark<Table>(number, true);
+            }
+            return TOutcome::Success();
+        }
+        return session_.SetValue<Table>(number, FieldOfRow(row), value.toString().toStdString());
     });
     if (outcome) {
         return true;

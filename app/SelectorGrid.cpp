@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -129,6 +130,34 @@ void TSelectorGrid::mousePressEvent(QMouseEvent* event) {
     if (at.isValid() && at == before && at.column() != TConfigTableModel::NumberColumn) {
         emit cellSelected(at.row() + 1, at.column());
     }
+}
+
+void TSelectorGrid::keyPressEvent(QKeyEvent* event) {
+    const int row = currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+    const auto keyed = [&](int column) {
+        const QRect cell = CellRect(row, column);
+        emit cellKeyed(row, column, viewport()->mapToGlobal(cell.center()));
+    };
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit editorAsked();
+        break;
+    case Qt::Key_F2:
+        if (row > 0) {
+            keyed(TConfigTableModel::NameColumn);
+        }
+        break;
+    case Qt::Key_Space:
+        if (row > 0) {
+            keyed(TConfigTableModel::MarkColumn);
+        }
+        break;
+    default:
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TSelectorGrid::setRowHeights() {

@@ -12,7 +12,8 @@ class TConfigTableModel;
 // current (cellSelected); the grid's user then says which row is highlighted
 // (MoveHighlight), across its two other columns, so the highlight is always
 // the user's. A double click reports the cell under the pointer, the title
-// row included (gridDoubleClicked, with -1 for a point outside the cells).
+// row included (gridDoubleClicked, with -1 for a point outside the cells);
+// F2 and Space on a row report its name and mark cell (cellKeyed).
 class TSelectorGrid : public QTableView {
     Q_OBJECT
 public:
@@ -35,10 +36,15 @@ signals:
     // The operator made (row, column) current; row and column are 1 or more.
     void cellSelected(int row, int column);
     void gridDoubleClicked(int row, int column, const QPoint& pointerOnScreen);
+    // Keys on the current row: Enter goes to the editor, F2 renames the
+    // record and Space switches its mark, as a double click on its cells.
+    void editorAsked();
+    void cellKeyed(int row, int column, const QPoint& cellOnScreen);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -11,7 +11,8 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .buttonName = {"ReceiveEMATsToolButton", "ReceiveMaterialsToolButton"},
      .picture = TToolbarPicture::Receive,
      .accessibleName = {ReceivingEMATCaption, ReceivingMaterialsCaption},
-     .showsToolTip = false,
+     .standardKey = QKeySequence::UnknownKey,
+     .key = Qt::CTRL | Qt::Key_R,
      .needs = TNeeds::Gauge,
      .separatorBefore = {nullptr, nullptr}},
     {.id = TCommandId::Send,
@@ -19,7 +20,8 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .buttonName = {"SendEMATsToolButton", "SendMaterialsToolButton"},
      .picture = TToolbarPicture::Send,
      .accessibleName = {SendingEMATCaption, SendingMaterialsCaption},
-     .showsToolTip = false,
+     .standardKey = QKeySequence::UnknownKey,
+     .key = Qt::CTRL | Qt::Key_G,
      .needs = TNeeds::GaugeAndData,
      .separatorBefore = {nullptr, nullptr}},
     {.id = TCommandId::Save,
@@ -27,7 +29,8 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .buttonName = {"SaveEMATsToolButton", "SaveMaterialssToolButton"},
      .picture = TToolbarPicture::Save,
      .accessibleName = {SaveEMATTitle, SaveMaterialsTitle},
-     .showsToolTip = false,
+     .standardKey = QKeySequence::Save,
+     .key = {},
      .needs = TNeeds::Data,
      .separatorBefore = {"ToolButton1", "ToolButton4"}},
     {.id = TCommandId::Open,
@@ -35,7 +38,8 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .buttonName = {"LoadEMATsToolButton", "LoadMaterialsToolButton"},
      .picture = TToolbarPicture::Open,
      .accessibleName = {OpenEMATTitle, OpenMaterialsTitle},
-     .showsToolTip = false,
+     .standardKey = QKeySequence::Open,
+     .key = {},
      .needs = TNeeds::Nothing,
      .separatorBefore = {nullptr, nullptr}},
     {.id = TCommandId::Compare,
@@ -43,7 +47,8 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .buttonName = {"CompareEMATsToolButton", "CompareMaterialsToolButton"},
      .picture = TToolbarPicture::Compare,
      .accessibleName = {CompareWithGaugeName, CompareWithGaugeName},
-     .showsToolTip = true,
+     .standardKey = QKeySequence::UnknownKey,
+     .key = Qt::CTRL | Qt::Key_D,
      .needs = TNeeds::GaugeAndData,
      .separatorBefore = {nullptr, nullptr}},
     {.id = TCommandId::Table,
@@ -51,7 +56,8 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .buttonName = {"TableEMATsToolButton", "TableMaterialsToolButton"},
      .picture = TToolbarPicture::Table,
      .accessibleName = {TableViewName, TableViewName},
-     .showsToolTip = true,
+     .standardKey = QKeySequence::UnknownKey,
+     .key = Qt::CTRL | Qt::Key_T,
      .needs = TNeeds::Data,
      .separatorBefore = {"ToolButton7", "ToolButton8"}},
 }};
@@ -60,6 +66,21 @@ const std::array<TToolbarCommand, CommandCount> commands{{
 
 std::span<const TToolbarCommand> ToolbarCommands() {
     return commands;
+}
+
+QKeySequence ShortcutOf(const TToolbarCommand& command) {
+    return command.standardKey != QKeySequence::UnknownKey ? QKeySequence(command.standardKey)
+                                                           : QKeySequence(command.key);
+}
+
+QString ToolTipOf(const QString& name, const TToolbarCommand& command) {
+    // A progress caption names its command too, without its dots.
+    QString shown = name;
+    while (shown.endsWith(QLatin1Char('.'))) {
+        shown.chop(1);
+    }
+    return shown + QStringLiteral(" (") + ShortcutOf(command).toString(QKeySequence::NativeText) +
+           QLatin1Char(')');
 }
 
 const TToolbarCommand& ToolbarCommand(TCommandId id) {

@@ -5,6 +5,8 @@
 #include "model/AddedTexts.h"
 #include "model/StringsConst.h"
 
+#include <QKeySequence>
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -26,7 +28,10 @@ struct TToolbarCommand {
     std::array<const char*, 2> buttonName;
     TToolbarPicture picture;
     std::array<TTextRef, 2> accessibleName;
-    bool showsToolTip; // this program's own commands say what they do
+    // Its key on the page in front: the platform's own where it has one
+    // (Open, Save), else ours.
+    QKeySequence::StandardKey standardKey;
+    QKeyCombination key;
     TNeeds needs;
     // The separator before the button, and its name; none when null.
     std::array<const char*, 2> separatorBefore;
@@ -35,3 +40,7 @@ struct TToolbarCommand {
 // The toolbar commands of both pages, in the order of their buttons.
 std::span<const TToolbarCommand> ToolbarCommands();
 const TToolbarCommand& ToolbarCommand(TCommandId id);
+// The command's shortcut.
+QKeySequence ShortcutOf(const TToolbarCommand& command);
+// The tooltip of its button: its name and its shortcut as this platform writes it.
+QString ToolTipOf(const QString& name, const TToolbarCommand& command);

@@ -16,6 +16,7 @@ const std::array<TMessageEntry, AddedTextCount> AddedTextTable = {{
     /* CloseUnsentQuestion   */ {"Changes were sent neither to the gauge nor to a file. Close the program?", "Изменения не отправлены в прибор и не сохранены в файл. Закрыть программу?"},
     /* FileSaveErrorCaption  */ {"File save error", "Ошибка сохранения файла"},
     /* GaugeValueText        */ {"On the gauge: %1", "В приборе: %1"},
+    /* GaugeFieldValueText   */ {"%1 on the gauge: %2", "%1 в приборе: %2"},
     /* BackupsPlaceName      */ {"Backups", "Резервные копии"},
     /* UndoName              */ {"Undo", "Отменить"},
     /* RedoName              */ {"Redo", "Повторить"},

@@ -28,6 +28,7 @@ enum TAddedText : std::size_t {
     CloseUnsentQuestion,   // asked before closing over unsent, unsaved work
     FileSaveErrorCaption,  // caption of the box of a file that could not be saved
     GaugeValueText,        // %1 a value or name as the gauge holds it, after a compare
+    GaugeFieldValueText,   // %1 a field's title, %2 its value as the gauge holds it
     BackupsPlaceName,      // the backups folder in the Open dialog's side bar
     UndoName,              // the command that takes the last edit back
     RedoName,              // the command that does it again

@@ -82,17 +82,20 @@ TEST_F(NameDialogTest, DialogSettings) {
     EXPECT_TRUE(dialog.ForbiddenChars.isEmpty());
 }
 
-TEST_F(NameDialogTest, TabOrderStartsAtOk) {
+TEST_F(NameDialogTest, TabRunsOkCancelFieldAndEveryOpeningStartsInTheField) {
     TEditStrParFormWithForbidden dialog;
     EXPECT_EQ(nextByTab(dialog.BitBtn1), dialog.BitBtn2);
     EXPECT_EQ(nextByTab(dialog.BitBtn2), dialog.ParamAdjStrEdit);
     EXPECT_EQ(nextByTab(dialog.ParamAdjStrEdit), dialog.BitBtn1);
+    dialog.ParamAdjStrEdit->setText("STEEL");
     dialog.show();
-    EXPECT_EQ(dialog.focusWidget(), dialog.BitBtn1);
-    dialog.ParamAdjStrEdit->setFocus();
+    EXPECT_EQ(dialog.focusWidget(), dialog.ParamAdjStrEdit);
+    EXPECT_EQ(dialog.ParamAdjStrEdit->selectedText(), QString("STEEL"));
+    dialog.BitBtn2->setFocus();
     dialog.hide();
-    dialog.show(); // every opening starts at OK
-    EXPECT_EQ(dialog.focusWidget(), dialog.BitBtn1);
+    dialog.show(); // every opening starts in the field
+    EXPECT_EQ(dialog.focusWidget(), dialog.ParamAdjStrEdit);
+    EXPECT_EQ(dialog.ParamAdjStrEdit->selectedText(), QString("STEEL"));
 }
 
 struct MaskRow {

@@ -43,6 +43,7 @@ struct Seen {
     QString entry;
     QString mask;
     QWidget* focus = nullptr;
+    QString selected;
     QRect frame;
     bool stayedOpen = false; // still open after the operator's last act
 };
@@ -87,6 +88,7 @@ protected:
             seen_.entry = dialog.ParamAdjStrEdit->text();
             seen_.mask = dialog.EditMask();
             seen_.focus = dialog.focusWidget();
+            seen_.selected = dialog.ParamAdjStrEdit->selectedText();
             seen_.frame = dialog.frameGeometry();
             act(dialog);
             if (dialog.isVisible()) {
@@ -117,9 +119,24 @@ TEST_F(InputConfigNameTest, TheDefaultNameOpensCutAndIsStoredAsShown) {
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
 }
 
-TEST_F(InputConfigNameTest, FocusIsOnOkWhenTheDialogOpens) {
-    rename("DEF_EMAT", 8, clickOk);
-    EXPECT_EQ(seen_.focus, dialog_->BitBtn1);
+// The dialog opens in its field with the name selected: typing replaces it,
+// by keys alone, and Esc cancels.
+TEST_F(InputConfigNameTest, TypingReplacesTheNameAtOnceAndEscCancels) {
+    const std::string typed = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
+        TypeText(dialog.ParamAdjStrEdit, "ALU");
+        QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Return);
+    });
+    EXPECT_EQ(seen_.focus, dialog_->ParamAdjStrEdit);
+    EXPECT_EQ(seen_.selected, QString("DEF_EMA"));
+    EXPECT_EQ(typed, std::string("ALU    ")) << "padded to its places";
+    const std::string kept = rename("DEF_EMAT", 8, [](TEditStrParFormWithForbidden& dialog) {
+        TypeText(dialog.ParamAdjStrEdit, "ALU");
+        QTest::keyClick(dialog.ParamAdjStrEdit, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(seen_.stayedOpen);
+    EXPECT_EQ(seen_.focus, dialog_->ParamAdjStrEdit);
+    EXPECT_EQ(kept, std::string("DEF_EMAT")) << "Cancel keeps the old name";
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
 }
 
 struct TypedRow {

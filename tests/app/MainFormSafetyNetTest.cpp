@@ -61,7 +61,7 @@ TEST_F(SafetyNetTest, TheCompareButtonIsTheFifthAndAsksForDataAndAGauge) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->size(), QSize(60, 58));
     EXPECT_EQ(button->accessibleName(), "Сравнить с прибором");
-    EXPECT_EQ(button->toolTip(), "Сравнить с прибором");
+    EXPECT_EQ(button->toolTip(), "Сравнить с прибором (Ctrl+D)");
     EXPECT_FALSE(enabled(w.MaterialPage.CompareAction)) << "no data yet";
     trigger(w.MaterialPage.ReceiveAction);
     EXPECT_TRUE(enabled(w.MaterialPage.CompareAction));

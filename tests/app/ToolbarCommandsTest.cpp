@@ -52,32 +52,39 @@ TEST(PageStateTest, EditingNeedsDataARecordShownAndNoTransfer) {
 struct Button {
     const char *name, *action;
     QString accessibleName;
-    bool toolTip;
+    QString toolTip; // its name and key
 };
 
 std::vector<Button> expectedButtons(bool emat) {
     if (emat) {
         return {{"ReceiveEMATsToolButton", "ReceiveEMATConfigsAction", Text(ReceivingEMATCaption),
-                 false},
-                {"SendEMATsToolButton", "SendEMATConfigsAction", Text(SendingEMATCaption), false},
-                {"ToolButton1", nullptr, {}, false},
-                {"SaveEMATsToolButton", "SaveEMATConfigsAction", Text(SaveEMATTitle), false},
-                {"LoadEMATsToolButton", "OpenEMATConfigsAction", Text(OpenEMATTitle), false},
-                {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором", true},
-                {"ToolButton7", nullptr, {}, false},
-                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", true}};
+                 "Считывание ЭМАП (Ctrl+R)"},
+                {"SendEMATsToolButton", "SendEMATConfigsAction", Text(SendingEMATCaption),
+                 "Загрузка ЭМАП (Ctrl+G)"},
+                {"ToolButton1", nullptr, {}, {}},
+                {"SaveEMATsToolButton", "SaveEMATConfigsAction", Text(SaveEMATTitle),
+                 "Сохранить ЭМАП в файл (Ctrl+S)"},
+                {"LoadEMATsToolButton", "OpenEMATConfigsAction", Text(OpenEMATTitle),
+                 "Загрузить ЭМАП из файла (Ctrl+O)"},
+                {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором",
+                 "Сравнить с прибором (Ctrl+D)"},
+                {"ToolButton7", nullptr, {}, {}},
+                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", "Таблица (Ctrl+T)"}};
     }
     return {
         {"ReceiveMaterialsToolButton", "ReceiveMaterialConfigsAction",
-         Text(ReceivingMaterialsCaption), false},
+         Text(ReceivingMaterialsCaption), "Считывание Материалов (Ctrl+R)"},
         {"SendMaterialsToolButton", "SendMaterialConfigsAction", Text(SendingMaterialsCaption),
-         false},
-        {"ToolButton4", nullptr, {}, false},
-        {"SaveMaterialssToolButton", "SaveMaterialConfigsAction", Text(SaveMaterialsTitle), false},
-        {"LoadMaterialsToolButton", "OpenMaterialConfigsAction", Text(OpenMaterialsTitle), false},
-        {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором", true},
-        {"ToolButton8", nullptr, {}, false},
-        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", true}};
+         "Загрузка Материалов (Ctrl+G)"},
+        {"ToolButton4", nullptr, {}, {}},
+        {"SaveMaterialssToolButton", "SaveMaterialConfigsAction", Text(SaveMaterialsTitle),
+         "Сохранить Материал в файл (Ctrl+S)"},
+        {"LoadMaterialsToolButton", "OpenMaterialConfigsAction", Text(OpenMaterialsTitle),
+         "Загрузить Материал из файла (Ctrl+O)"},
+        {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором",
+         "Сравнить с прибором (Ctrl+D)"},
+        {"ToolButton8", nullptr, {}, {}},
+        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", "Таблица (Ctrl+T)"}};
 }
 
 TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
@@ -105,7 +112,8 @@ TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
             EXPECT_EQ(action->objectName(), b.action);
             EXPECT_EQ(button->accessibleName(), b.accessibleName) << b.name;
             EXPECT_FALSE(b.accessibleName.isEmpty()) << b.name;
-            EXPECT_EQ(button->toolTip(), b.toolTip ? b.accessibleName : QString()) << b.name;
+            EXPECT_EQ(button->toolTip(), b.toolTip) << b.name;
+            EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << b.name;
             EXPECT_TRUE(button->isVisible()) << b.name;
         }
     }
