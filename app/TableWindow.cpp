@@ -7,6 +7,7 @@
 #include "app/TableClipboard.h"
 #include "app/TableReport.h"
 #include "app/TableViewModel.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowTexts.h"
 #include "platform/SafeFile.h"
 #include "session/TableFiles.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -193,9 +195,29 @@ TTableWindow::TTableWindow(TSession& session, TableKind kind, std::function<bool
 }
 
 void TTableWindow::Show() {
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen();
+    }
     show();
     raise();
     activateWindow();
+}
+
+void TTableWindow::placeOnScreen() {
+    // Just below and right of the window it belongs to, wholly on the screen's
+    // available area. Its frame is not known before it is first shown: the
+    // one round the window it belongs to is taken as its like.
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* on = owner != nullptr ? owner->screen() : screen();
+    if (on == nullptr) {
+        return;
+    }
+    const QSize decoration =
+        owner != nullptr ? owner->frameGeometry().size() - owner->geometry().size() : QSize();
+    const QPoint wanted = owner != nullptr ? owner->frameGeometry().topLeft() + QPoint(32, 32)
+                                           : frameGeometry().topLeft();
+    move(PlacedWithin(on->availableGeometry(), size() + decoration, wanted));
 }
 
 void TTableWindow::EditingAllowedChanged() {

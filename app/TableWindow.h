@@ -55,6 +55,7 @@ private:
     void compareWithFile();
     void writeReport();
     void updateCommands();
+    void placeOnScreen();
     // Shows the box of a refused edit of many cells, naming the cell.
     void showRefusal(int row, int column, const QString& caption, const QString& reason);
 
@@ -64,4 +65,5 @@ private:
     QSortFilterProxyModel* proxy_;
     QTableView* view_;
     TSetOnSelectedDelegate* delegate_;
+    bool placed_ = false; // placed once, at the first show; moved by the operator after
 };

@@ -8,6 +8,7 @@
 #include "tests/app/TypeText.h"
 
 #include <QLineEdit>
+#include <QScreen>
 
 #include <vector>
 
@@ -52,6 +53,29 @@ TEST_F(MainFormTest, ThePagesTableCommandShowsTheSameTableAndHoldsStillDuringASe
         EXPECT_FALSE(e) << "read-only during the send";
     }
     EXPECT_TRUE(view->Model().flags(velocity) & Qt::ItemIsEditable) << "editable again after it";
+    w.close();
+}
+
+} // namespace
+
+namespace {
+
+// The view opens just by the window it belongs to, and wholly on the screen
+// however near the screen's edge that window stands.
+TEST_F(MainFormTest, TheTableViewOpensByItsWindowWhollyOnTheScreen) {
+    TProbeMaterialDataBaseForm& w = start();
+    trigger(w.MaterialPage.ReceiveAction);
+    const QRect available = w.screen()->availableGeometry();
+    w.move(available.right() - w.width() / 2, available.bottom() - w.height() / 2);
+    trigger(w.MaterialPage.TableAction);
+    TTableWindow* view = w.MaterialPage.TableView;
+    ASSERT_NE(view, nullptr);
+    const QRect frame = view->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // Wanted below and right of the window, past the screen's corner: moved
+    // in just as far as it must.
+    EXPECT_EQ(frame.bottomRight(), available.bottomRight());
     w.close();
 }
 
