@@ -54,6 +54,16 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .showsToolTip = true,
      .needs = TNeeds::Data,
      .separatorBefore = {"ToolButton7", "ToolButton8"}},
+    // Enabled always: the dialog says when the page's table has no entry, and
+    // the toolbar need not read the journal at every change.
+    {.id = TCommandId::Journal,
+     .actionName = {"JournalEMATConfigsAction", "JournalMaterialConfigsAction"},
+     .buttonName = {"JournalEMATsToolButton", "JournalMaterialsToolButton"},
+     .picture = TToolbarPicture::Journal,
+     .accessibleName = {JournalName, JournalName},
+     .showsToolTip = true,
+     .needs = TNeeds::Nothing,
+     .separatorBefore = {nullptr, nullptr}},
 }};
 
 } // namespace

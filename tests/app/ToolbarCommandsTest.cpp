@@ -65,7 +65,8 @@ std::vector<Button> expectedButtons(bool emat) {
                 {"LoadEMATsToolButton", "OpenEMATConfigsAction", Text(OpenEMATTitle), false},
                 {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором", true},
                 {"ToolButton7", nullptr, {}, false},
-                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", true}};
+                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", true},
+                {"JournalEMATsToolButton", "JournalEMATConfigsAction", "Журнал отправок", true}};
     }
     return {
         {"ReceiveMaterialsToolButton", "ReceiveMaterialConfigsAction",
@@ -77,7 +78,8 @@ std::vector<Button> expectedButtons(bool emat) {
         {"LoadMaterialsToolButton", "OpenMaterialConfigsAction", Text(OpenMaterialsTitle), false},
         {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором", true},
         {"ToolButton8", nullptr, {}, false},
-        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", true}};
+        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", true},
+        {"JournalMaterialsToolButton", "JournalMaterialConfigsAction", "Журнал отправок", true}};
 }
 
 TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
