@@ -68,6 +68,8 @@ QAction*& TConfigPage::action(TCommandId id) {
         return CompareAction;
     case TCommandId::Table:
         return TableAction;
+    case TCommandId::Journal:
+        return JournalAction;
     }
     throw std::logic_error("ConfigPage.cpp: no action for command " +
                            std::to_string(static_cast<int>(id)));

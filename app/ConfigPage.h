@@ -23,6 +23,7 @@ class TEditStrParFormWithForbidden;
 class TParameterEditor;
 class TRecordFieldsModel;
 class TSelectorGrid;
+class TJournalDialog;
 class TTableWindow;
 class TTransferRunner;
 
@@ -84,6 +85,7 @@ public:
     QAction* OpenAction = nullptr;
     QAction* CompareAction = nullptr; // marks what differs from the gauge
     QAction* TableAction = nullptr;   // every record and field in a window of its own
+    QAction* JournalAction = nullptr; // the sends of the page's table, newest first
     QFrame* SelectorPanel = nullptr;
     TConfigTableModel* Model = nullptr; // the table as the grid shows it
     TSelectorGrid* SelectorGrid = nullptr;
@@ -94,6 +96,7 @@ public:
     TParameterEditor* Editor = nullptr;
     TEditStrParFormWithForbidden* NameDialog = nullptr; // made at the first rename
     TTableWindow* TableView = nullptr;                  // made at its first use
+    TJournalDialog* JournalView = nullptr;              // made at its first use
 
 signals:
     // What the window shows of the page may have changed: its table, the
@@ -101,6 +104,8 @@ signals:
     void changed();
     // A command ran to its end, its boxes answered.
     void commandEnded();
+    // What a command that ended well has to say in the status bar.
+    void statusMessage(const QString& text);
 
 private:
     // The session changed a table: the header follows the record shown.
@@ -129,6 +134,13 @@ private:
     template <typename Table> void openConfigs();
     template <typename Table> void compareConfigs();
     void showTable();
+    void showJournal();
+    // Whether a receive or an open may replace the table: asked when it
+    // holds work neither sent nor saved.
+    template <typename Table> bool mayReplaceWork();
+    template <typename Table> void showSendEnd(const TOutcome& outcome);
+    // Loads `path` into the table and shows what became of it.
+    template <typename Table> void loadFile(const QString& path);
 
     // Where the page's boxes and dialogs go: the window.
     QWidget* window() const;

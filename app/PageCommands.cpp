@@ -6,14 +6,19 @@
 #include "app/FileDialog.h"
 #include "app/FileNames.h"
 #include "app/InputConfigName.h"
+#include "app/JournalDialog.h"
 #include "app/MessageBox.h"
 #include "app/TableWindow.h"
 #include "app/TransferRunner.h"
+#include "app/UnsentQuestion.h"
 #include "app/WindowTexts.h"
 #include "platform/SafeFile.h"
 #include "session/TableOps.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <array>
 #include <exception>
@@ -46,6 +51,7 @@ template <typename Table> void TConfigPage::run(TCommandId id) {
         &TConfigPage::openConfigs<Table>,    // Open
         &TConfigPage::compareConfigs<Table>, // Compare
         &TConfigPage::showTable,             // Table
+        &TConfigPage::showJournal,           // Journal
     };
     (this->*handlers.at(static_cast<std::size_t>(id)))();
 }
@@ -54,13 +60,22 @@ void TConfigPage::showOutcome(const TOutcome& outcome) {
     MessageBox::Error(window(), CaptionOf(outcome), TextOf(outcome));
 }
 
+template <typename Table> bool TConfigPage::mayReplaceWork() {
+    return !session_.HasUnsavedWork<Table>() || MayLoseUnsentWork(window(), ReplaceUnsentQuestion);
+}
+
 template <typename Table> void TConfigPage::receiveConfigs() {
-    if (!transfers_.GaugeReady(ReceiveErrorCaption)) {
+    if (!mayReplaceWork<Table>() || !transfers_.GaugeReady(ReceiveErrorCaption)) {
         return;
     }
     const TOutcome outcome = transfers_.Transfer([this] { return session_.Receive<Table>(); });
     if (!outcome) {
-        showOutcome(outcome);
+        // A receive stopped by the operator changed nothing, as was asked.
+        if (session_.TransferStopped()) {
+            emit statusMessage(TextOf(outcome));
+        } else {
+            showOutcome(outcome);
+        }
         return;
     }
     // The rows are views of the records: a table received lets them appear.
@@ -70,14 +85,66 @@ template <typename Table> void TConfigPage::receiveConfigs() {
 }
 
 template <typename Table> void TConfigPage::sendConfigs() {
+    const auto& table = session_.Records<Table>();
+    if (std::none_of(table.begin(), table.end(), [](const auto& r) { return r.Changed; })) {
+        MessageBox::Information(window(), Text(ProgramTitle), Text(NothingToSendText));
+        return;
+    }
     if (!transfers_.GaugeReady(SendErrorCaption)) {
         return;
     }
     // The marks follow through the session, sent or not.
-    if (const TOutcome outcome = transfers_.Transfer([this] { return session_.Send<Table>(); });
-        !outcome) {
-        showOutcome(outcome);
+    showSendEnd<Table>(transfers_.Transfer([this] { return session_.Send<Table>(); }));
+}
+
+template <typename Table> void TConfigPage::showSendEnd(const TOutcome& outcome) {
+    const TSendReport& report = session_.LastSend();
+    if (report.records.empty()) {
+        // Stopped or refused before anything was written: no journal entry.
+        if (session_.TransferStopped()) {
+            const auto& table = session_.Records<Table>();
+            const auto marked =
+                std::count_if(table.begin(), table.end(), [](const auto& r) { return r.Changed; });
+            emit statusMessage(Text(SendStoppedText, {"0", QString::number(marked)}));
+        } else {
+            showOutcome(outcome);
+        }
+        return;
     }
+    const auto verified = static_cast<qsizetype>(report.Count(TRecordOutcome::Verified));
+    const auto all = static_cast<qsizetype>(report.records.size());
+    QString status =
+        session_.TransferStopped()
+            ? Text(SendStoppedText, {QString::number(verified), QString::number(all)})
+            : Text(SendVerifiedCount, {QString::number(verified), QString::number(all)});
+    if (report.AllVerified()) {
+        status += QStringLiteral(" — ") + Text(AllVerifiedText);
+    }
+    if (!report.backup.empty()) {
+        const QString backup = QString::fromStdString(report.backup);
+        status += QStringLiteral("; ") + Text(SendBackupText, {QFileInfo(backup).fileName()});
+    }
+    emit statusMessage(status);
+    if (const platform::Problem& problem = session_.LastJournalProblem(); problem) {
+        MessageBox::Error(window(), Text(JournalFailedCaption),
+                          QString::fromStdString(problem.Text(TLanguage::Russian)));
+    }
+    if (outcome || session_.TransferStopped()) {
+        return;
+    }
+    // One box for every record the gauge did not take, each with why.
+    QStringList notTaken;
+    for (const TRecordSent& record : report.records) {
+        if (record.outcome != TRecordOutcome::Verified) {
+            notTaken.append(QStringLiteral("№%1 «%2» — %3")
+                                .arg(record.number)
+                                .arg(QString::fromStdString(record.name))
+                                .arg(QString::fromUtf8(RecordOutcomeText(record.outcome).data())));
+        }
+    }
+    MessageBox::Error(window(), CaptionOf(outcome),
+                      TextOf(outcome) + QStringLiteral("\n") +
+                          Text(SendNotTakenText, {QStringLiteral("\n") + notTaken.join("\n")}));
 }
 
 template <typename Table> void TConfigPage::saveConfigs() {
@@ -95,6 +162,8 @@ template <typename Table> void TConfigPage::saveConfigs() {
     }
     if (const TOutcome saved = session_.Save<Table>(SessionFileName(path)); !saved) {
         showOutcome(saved);
+    } else {
+        emit statusMessage(Text(SavedToFileText, {QDir::toNativeSeparators(path)}));
     }
 }
 
@@ -109,7 +178,18 @@ template <typename Table> void TConfigPage::openConfigs() {
     }
     const QString path = FileDialog::OpenFileName(
         window(), Text(Ops::OpenTitle), FileFilter(Ops::Kind), FileSuffix(Ops::Kind), places);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    if (!path.isEmpty()) {
+        loadFile<Table>(path);
+    }
+}
+
+template <typename Table> void TConfigPage::loadFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        MessageBox::Error(window(), Text(ProgramTitle),
+                          Text(FileNotFoundText, {QDir::toNativeSeparators(path)}));
+        return;
+    }
+    if (!mayReplaceWork<Table>()) {
         return;
     }
     const TOutcome outcome = session_.Load<Table>(SessionFileName(path));
@@ -153,6 +233,20 @@ void TConfigPage::showTable() {
             session_, kind_, [this] { return State().Allows(TNeeds::Data); }, window());
     }
     TableView->Show();
+}
+
+void TConfigPage::showJournal() {
+    // Made at its first use; it reads the journal anew each time it opens.
+    if (JournalView == nullptr) {
+        JournalView = new TJournalDialog(window());
+        connect(JournalView, &TJournalDialog::openBackup, this, [this](const QString& path) {
+            WithTableOfKind(kind_, [&](auto* table) {
+                loadFile<std::remove_pointer_t<decltype(table)>>(path);
+            });
+            emit commandEnded();
+        });
+    }
+    JournalView->Show(session_.ReadJournal(kind_));
 }
 
 void TConfigPage::TakeStep(bool back) {

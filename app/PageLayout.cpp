@@ -125,7 +125,8 @@ QWidget* TConfigPage::FirstInFocusChain() const {
 }
 
 QWidget* TConfigPage::LastInFocusChain() const {
-    return ToolBar->widgetForAction(TableAction);
+    // The toolbar's last button, whichever command its table puts there.
+    return ToolBar->widgetForAction(ToolBar->actions().constLast());
 }
 
 void TConfigPage::chainFocus() {

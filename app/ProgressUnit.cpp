@@ -2,9 +2,12 @@
 
 #include "app/Fonts.h"
 #include "app/WindowFrame.h"
+#include "app/WindowTexts.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -61,7 +64,7 @@ TProgressForm::TProgressForm(QWidget* owner)
     setObjectName(QStringLiteral("ProgressForm"));
     setWindowTitle(QStringLiteral("ProgressForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(240, 40);
+    setFixedSize(240, 72);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFont(WindowFont(QStringLiteral("MS Sans Serif"), 11));
@@ -75,6 +78,28 @@ TProgressForm::TProgressForm(QWidget* owner)
     Gauge1 = new TGauge(Panel1);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setGeometry(8, 8, 225, 25);
+
+    StopButton = new QPushButton(Text(StopTransferName), this);
+    StopButton->setObjectName(QStringLiteral("StopButton"));
+    StopButton->setGeometry(75, 44, 90, 24);
+    connect(StopButton, &QPushButton::clicked, this, [this] {
+        stopRequested_ = running_;
+        StopButton->setEnabled(!running_);
+    });
+}
+
+void TProgressForm::SetRunning(bool running) {
+    running_ = running;
+    stopRequested_ = false;
+    StopButton->setEnabled(running);
+}
+
+void TProgressForm::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TProgressForm::showEvent(QShowEvent* event) {

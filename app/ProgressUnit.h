@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QFrame;
+class QPushButton;
 
 // A bar gauge: navy fill on white inside a single black border, the
 // percentage in the middle, drawn white where it lies over the fill and navy
@@ -22,15 +23,29 @@ protected:
 };
 
 // The small window a transfer shows while it runs: no title-bar buttons,
-// always on top, a sunken panel holding the gauge. Closing it disposes of it.
+// always on top, a sunken panel holding the gauge, and under it the button
+// that asks the transfer to stop. While a transfer runs its frame cannot
+// close it: the transfer would go on unseen. Closing it disposes of it.
 class TProgressForm : public QWidget {
     Q_OBJECT
 public:
     explicit TProgressForm(QWidget* owner = nullptr);
 
+    // A transfer starts (its stop not yet asked for) or ends.
+    void SetRunning(bool running);
+    bool Running() const { return running_; }
+    // Whether "Прервать" was pressed since the transfer started.
+    bool StopRequested() const { return stopRequested_; }
+
     QFrame* Panel1;
     TGauge* Gauge1;
+    QPushButton* StopButton;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool running_ = false;
+    bool stopRequested_ = false;
 };

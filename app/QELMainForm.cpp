@@ -2,7 +2,7 @@
 
 #include "app/FocusFrame.h"
 #include "app/Fonts.h"
-#include "app/MessageBox.h"
+#include "app/UnsentQuestion.h"
 #include "app/WindowFrame.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowTexts.h"
@@ -100,6 +100,8 @@ void TProbeMaterialDataBaseForm::placeOnScreen() {
 
 void TProbeMaterialDataBaseForm::followPage(TConfigPage& page) {
     connect(&page, &TConfigPage::changed, this, [this] { UpdateActionStates(); });
+    connect(&page, &TConfigPage::statusMessage, this,
+            [this](const QString& text) { MainStatusBar->showMessage(text); });
     // A close asked for during a transfer comes once its boxes are answered.
     connect(&page, &TConfigPage::commandEnded, this, [this] {
         if (closeAfterTransfer_) {
@@ -148,9 +150,7 @@ void TProbeMaterialDataBaseForm::closeEvent(QCloseEvent* event) {
         return;
     }
     // Edits neither sent nor saved would be lost: the operator decides.
-    if (session_->HasUnsavedWork() &&
-        MessageBox::Question(this, Text(ProgramTitle), Text(CloseUnsentQuestion), MessageBox::No) !=
-            MessageBox::Yes) {
+    if (session_->HasUnsavedWork() && !MayLoseUnsentWork(this, CloseUnsentQuestion)) {
         event->ignore();
         return;
     }

@@ -60,6 +60,17 @@ const std::array<TToolbarCommand, CommandCount> commands{{
      .key = Qt::CTRL | Qt::Key_T,
      .needs = TNeeds::Data,
      .separatorBefore = {"ToolButton7", "ToolButton8"}},
+    // Enabled always: the dialog says when the page's table has no entry, and
+    // the toolbar need not read the journal at every change.
+    {.id = TCommandId::Journal,
+     .actionName = {"JournalEMATConfigsAction", "JournalMaterialConfigsAction"},
+     .buttonName = {"JournalEMATsToolButton", "JournalMaterialsToolButton"},
+     .picture = TToolbarPicture::Journal,
+     .accessibleName = {JournalName, JournalName},
+     .standardKey = QKeySequence::UnknownKey,
+     .key = Qt::CTRL | Qt::Key_J,
+     .needs = TNeeds::Nothing,
+     .separatorBefore = {nullptr, nullptr}},
 }};
 
 } // namespace

@@ -13,8 +13,8 @@
 #include <variant>
 
 // The toolbar commands, in the order of their buttons.
-enum class TCommandId { Receive, Send, Save, Open, Compare, Table };
-inline constexpr std::size_t CommandCount = 6;
+enum class TCommandId { Receive, Send, Save, Open, Compare, Table, Journal };
+inline constexpr std::size_t CommandCount = 7;
 
 // A text of the message table or one of the program's own.
 using TTextRef = std::variant<TMessageNumber, TAddedText>;

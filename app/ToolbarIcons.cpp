@@ -25,6 +25,8 @@ QString ToolbarPicturePath(TToolbarPicture picture) {
         return QStringLiteral(":/icons/compare.png");
     case TToolbarPicture::Table:
         return QStringLiteral(":/icons/table.png");
+    case TToolbarPicture::Journal:
+        return QStringLiteral(":/icons/journal.png");
     }
     throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
                                 ": no toolbar picture " +

@@ -40,6 +40,7 @@ void TWindowTransferUi::ShowProgress(std::string_view caption) {
     TProgressForm& form = *progressForm_;
     form.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     form.Gauge1->setValue(0);
+    form.SetRunning(true);
 
     centre(form);
     form.show();
@@ -73,6 +74,7 @@ void TWindowTransferUi::SetProgress(int percent) {
 
 void TWindowTransferUi::HideProgress() {
     if (!progressForm_.isNull()) {
+        progressForm_->SetRunning(false);
         progressForm_->hide();
     }
 }
@@ -93,6 +95,10 @@ void TWindowTransferUi::EndBusyCursor() {
 
 void TWindowTransferUi::ProcessPendingEvents() {
     QCoreApplication::processEvents();
+}
+
+bool TWindowTransferUi::StopRequested() {
+    return !progressForm_.isNull() && progressForm_->StopRequested();
 }
 
 void TWindowTransferUi::Wait(int milliseconds) {

@@ -27,6 +27,7 @@ public:
     void EndBusyCursor() override;
     void ProcessPendingEvents() override;
     void Wait(int milliseconds) override;
+    bool StopRequested() override;
 
     // The current progress window; null once it has been closed and until
     // the next ShowProgress.

@@ -28,4 +28,7 @@ public:
     // its defaults, and a written record whose data the gauge declined.
     virtual void RecordRepaired(std::uint16_t /*number*/) {}
     virtual void RecordDeclined(std::uint16_t /*number*/) {}
+    // Whether the operator asked to stop the transfer. Asked between two
+    // records, never within one: a record is written and read back whole.
+    virtual bool StopRequested() { return false; }
 };

@@ -101,8 +101,11 @@ public:
     // Reads every record of a table as its receive does, with the same
     // exchanges, captions and progress, but hands each record's bytes to
     // `take` undecoded and changes no table; true when all were read.
-    [[nodiscard]] bool ReadAllEMATRecordBytes(const TTakeRecordBytes& take);
-    [[nodiscard]] bool ReadAllMaterialRecordBytes(const TTakeRecordBytes& take);
+    // `caption`, when given, is the progress window's instead of the receive's.
+    [[nodiscard]] bool ReadAllEMATRecordBytes(const TTakeRecordBytes& take,
+                                              std::string_view caption = {});
+    [[nodiscard]] bool ReadAllMaterialRecordBytes(const TTakeRecordBytes& take,
+                                                  std::string_view caption = {});
 
     // Runs `step` for steps 1..count under the progress window with
     // `caption` and the busy cursor, advancing the gauge and letting pending
@@ -110,8 +113,14 @@ public:
     // before the next step once the link was closed or opened meanwhile (a
     // device change handled between two records): what follows would go to
     // a gauge this transfer did not start with.
+    // The user interface's stop request is asked then too: a stop ends the
+    // transfer, false, and Stopped() tells so until the next transfer.
     [[nodiscard]] bool Transfer(std::size_t count, TMessageNumber caption,
                                 const std::function<bool(std::uint16_t step)>& step);
+    [[nodiscard]] bool Transfer(std::size_t count, std::string_view caption,
+                                const std::function<bool(std::uint16_t step)>& step);
+    // Whether the last transfer ended because the operator stopped it.
+    bool Stopped() const { return stopped_; }
 
     // Whether the receive and send commands may start: a gauge open and idle.
     bool ReadyForTransfer() const;
@@ -142,8 +151,8 @@ private:
     template <typename Table, typename Read>
     [[nodiscard]] bool receiveAll(Table& table, TMessageNumber caption, Read read,
                                   bool clearChangedFirst);
-    [[nodiscard]] bool readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
-                                    const TTakeRecordBytes& take);
+    [[nodiscard]] bool readAllBytes(std::size_t count, std::string_view caption,
+                                    std::uint8_t command, const TTakeRecordBytes& take);
     template <typename Table, typename Write>
     [[nodiscard]] bool sendChanged(Table& table, TMessageNumber caption, Write write);
     void setCommand(std::uint8_t command, std::uint16_t number);
@@ -151,6 +160,7 @@ private:
     friend class TUsbConnectionTestDoor; // tests only: sets up states no gauge gives
 
     TTransferUi& ui_;
+    bool stopped_ = false;
     TLinkLibrarySearch search_;
     TLanguage language_;
     TLinkLibrary library_;

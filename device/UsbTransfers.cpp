@@ -124,7 +124,13 @@ bool TUsbConnection::ReadMaterialRecordBytes(std::uint16_t number, TBulkBytes& b
 
 bool TUsbConnection::Transfer(std::size_t count, TMessageNumber caption,
                               const std::function<bool(std::uint16_t)>& step) {
-    ui_.ShowProgress(Message(caption, language_));
+    return Transfer(count, Message(caption, language_), step);
+}
+
+bool TUsbConnection::Transfer(std::size_t count, std::string_view caption,
+                              const std::function<bool(std::uint16_t)>& step) {
+    stopped_ = false;
+    ui_.ShowProgress(caption);
     ScopeExit hidden([this] { ui_.HideProgress(); });
     ui_.BeginBusyCursor();
     ScopeExit cursor([this] { ui_.EndBusyCursor(); });
@@ -138,6 +144,10 @@ bool TUsbConnection::Transfer(std::size_t count, TMessageNumber caption,
         ui_.ProcessPendingEvents();
         // A close or an open in between: perhaps another gauge now.
         if (n < count && exchangeCount_ != exchanged) {
+            return false;
+        }
+        if (n < count && ui_.StopRequested()) {
+            stopped_ = true;
             return false;
         }
     }
@@ -156,7 +166,7 @@ bool TUsbConnection::receiveAll(Table& table, TMessageNumber caption, Read read,
     });
 }
 
-bool TUsbConnection::readAllBytes(std::size_t count, TMessageNumber caption, std::uint8_t command,
+bool TUsbConnection::readAllBytes(std::size_t count, std::string_view caption, std::uint8_t command,
                                   const TTakeRecordBytes& take) {
     return Transfer(count, caption, [&](std::uint16_t n) {
         TBulkBuffer bulk;
@@ -207,10 +217,16 @@ bool TUsbConnection::SendChangedMaterialConfigs(TMaterialConfigs& table) {
     return sendChanged(table, SendingMaterialsCaption, &TUsbConnection::WriteMaterialConfig);
 }
 
-bool TUsbConnection::ReadAllEMATRecordBytes(const TTakeRecordBytes& take) {
-    return readAllBytes(EMATConfigCount, ReceivingEMATCaption, ReadEMATCommand, take);
+bool TUsbConnection::ReadAllEMATRecordBytes(const TTakeRecordBytes& take,
+                                            std::string_view caption) {
+    const std::string_view receiving = Message(ReceivingEMATCaption, language_);
+    return readAllBytes(EMATConfigCount, caption.empty() ? receiving : caption, ReadEMATCommand,
+                        take);
 }
 
-bool TUsbConnection::ReadAllMaterialRecordBytes(const TTakeRecordBytes& take) {
-    return readAllBytes(MaterialConfigCount, ReceivingMaterialsCaption, ReadMaterialCommand, take);
+bool TUsbConnection::ReadAllMaterialRecordBytes(const TTakeRecordBytes& take,
+                                                std::string_view caption) {
+    const std::string_view receiving = Message(ReceivingMaterialsCaption, language_);
+    return readAllBytes(MaterialConfigCount, caption.empty() ? receiving : caption,
+                        ReadMaterialCommand, take);
 }

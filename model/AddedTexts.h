@@ -66,6 +66,29 @@ enum TAddedText : std::size_t {
     JournalName,           // the command and dialog of the journal of sends
     JournalTornLineNote,   // %1 the journal's file: its last line was cut off
     JournalBadLineNote,    // %1 a line number, %2 the journal's file
+    CompareProgressCaption, // the progress window's caption during a compare
+    StopTransferName,       // the progress window's button that stops a transfer
+    ReplaceUnsentQuestion,  // asked before a receive or an open replaces unsent, unsaved work
+    FileNotFoundText,       // %1 the file an open was given that does not exist
+    NothingToSendText,      // a send with no record marked
+    SendBackupText,         // %1 the backup's file name, after a send's count
+    SavedToFileText,        // %1 the file a save wrote
+    SendStoppedText,        // a send the operator stopped; %1 sent and verified, %2 marked
+    ReceiveStoppedText,     // a receive the operator stopped: the table is as it was
+    ReceiveKeptText,        // %1 why a receive failed: the table is as it was
+    AllVerifiedText,        // after a send's count: every record reads back as sent
+    JournalEmptyText,       // the journal dialog with no entry of the page's table
+    JournalColumnTime,      // the journal dialog's columns of entries
+    JournalColumnGauge,
+    JournalColumnFile,
+    JournalColumnCounts,
+    JournalCountsText,   // %1 verified, %2 not taken
+    JournalColumnRecord, // the columns of the entry's records
+    JournalColumnField,
+    JournalColumnOutcome,
+    OpenBackupName, // the journal dialog's command that opens the entry's backup
+    CloseName,      // a dialog's close button
+    NoBackupText,   // the entry wrote no backup
     AddedTextCount
 };
 

@@ -8,19 +8,23 @@
 #include <algorithm>
 
 template <typename Table>
-bool TSession::readGauge(const std::function<void(std::uint16_t, bool)>& compared) {
+bool TSession::readGauge(const std::function<void(std::uint16_t, bool)>& compared,
+                         std::string_view caption) {
     using Ops = TTableOps<Table>;
     gaugeRead_.reset();
     TGaugeRead read{Ops::Kind, 0, {}};
     read.records.reserve(std::tuple_size_v<Table>);
     const std::uint64_t before = connection_.ExchangeCount();
-    const bool complete = Ops::ReadAllBytes(connection_, [&](std::uint16_t n, TRecordBytes held) {
-        auto& kept = read.records.emplace_back();
-        std::copy_n(held.begin(), std::min(held.size(), kept.size()), kept.begin());
-        if (compared) {
-            compared(n, differsFromHeld<Table>(Records<Table>()[n - 1], held));
-        }
-    });
+    const bool complete = Ops::ReadAllBytes(
+        connection_,
+        [&](std::uint16_t n, TRecordBytes held) {
+            auto& kept = read.records.emplace_back();
+            std::copy_n(held.begin(), std::min(held.size(), kept.size()), kept.begin());
+            if (compared) {
+                compared(n, differsFromHeld<Table>(Records<Table>()[n - 1], held));
+            }
+        },
+        caption);
     // One exchange a record and nothing else: a gauge reopened between two
     // records (plugged out and in, perhaps another one) makes a table of two
     // halves, which is not the gauge's.
@@ -63,7 +67,7 @@ template <typename Table> TOutcome TSession::CompareWithGauge(std::uint16_t& dif
     using Ops = TTableOps<Table>;
     // Nothing is taken back across a compare, whatever became of it.
     history<Table>().Clear();
-    if (!readGauge<Table>()) {
+    if (!readGauge<Table>({}, AddedText(CompareProgressCaption, language_))) {
         gaugeKnowledgeChanged();
         return TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
     }

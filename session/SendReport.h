@@ -31,7 +31,7 @@ enum class TRecordOutcome {
 std::string_view OutcomeKey(TRecordOutcome outcome);
 std::optional<TRecordOutcome> OutcomeOfKey(std::string_view key);
 // The outcome as the operator reads it, e.g. "declined by the gauge" or
-// "не принята прибором".
+// "не принята прибором: отказ записи".
 std::string_view RecordOutcomeText(TRecordOutcome outcome, TLanguage language = TLanguage::Russian);
 
 // One field of a record: as the gauge held it before the send and as sent,

@@ -151,7 +151,7 @@ TOutcome TSession::Send(const std::function<void(const std::filesystem::path&)>&
         finish();
         throw;
     }
-    if (!complete && report.Count(TRecordOutcome::LinkFailed) == 0) {
+    if (!complete && report.Count(TRecordOutcome::LinkFailed) == 0 && !connection_.Stopped()) {
         // Stopped between two records by a close or an open of the link.
         const auto next =
             std::find_if(report.records.begin(), report.records.end(), [](const TRecordSent& r) {

@@ -80,19 +80,30 @@ template <typename Table> TOutcome TSession::Save(const std::string& path) {
 
 template <typename Table> TOutcome TSession::Receive() {
     using Ops = TTableOps<Table>;
-    // Told also after a failure: the records before the failing one hold
-    // the gauge's data now.
-    const bool received = Ops::Receive(connection_, records<Table>());
-    if (received) {
-        sourceFile<Table>().clear();
-        setHoldsData<Table>(true);
-        setUnsaved<Table>(false);
+    // All or nothing, as a load: read into a copy, put in place only whole.
+    // A receive that failed or was stopped leaves the records, their marks
+    // and what may be taken back as they were.
+    Table received = records<Table>();
+    if (!Ops::Receive(connection_, received)) {
+        gaugeKnowledgeChanged();
+        if (connection_.Stopped()) {
+            TOutcome stopped = TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+            stopped.addedText = ReceiveStoppedText;
+            return stopped;
+        }
+        TOutcome failed = TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+        failed.addedText = ReceiveKeptText;
+        failed.values = {std::string(Message(Ops::ReceiveError, language_))};
+        return failed;
     }
+    records<Table>() = std::move(received);
+    sourceFile<Table>().clear();
+    setHoldsData<Table>(true);
+    setUnsaved<Table>(false);
     history<Table>().Clear();
     changedAll<Table>();
     gaugeKnowledgeChanged();
-    return received ? TOutcome::Success()
-                    : TOutcome::Failure(ReceiveErrorCaption, Ops::ReceiveError);
+    return TOutcome::Success();
 }
 
 template <typename Table>

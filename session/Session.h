@@ -140,17 +140,22 @@ public:
     // the reason. Marks stay: saving a table is not sending it.
     template <typename Table> TOutcome Save(const std::string& path);
 
-    // Receives the whole table. A failure leaves the
-    // records from the failing one on as they were and fails with the
-    // receive error box.
+    // Receives the whole table, all or nothing: a receive that fails at
+    // any record, or is stopped (TransferStopped()), leaves the table, its
+    // marks and its history as they were, and fails with the receive error
+    // box (added text ReceiveKeptText, or ReceiveStoppedText when stopped).
     template <typename Table> TOutcome Receive();
+    // Whether the last transfer ended because the operator stopped it
+    // between two records (TTransferUi::StopRequested).
+    bool TransferStopped() const { return connection_.Stopped(); }
     // Sends the marked records, each followed by a read of it back: a
     // record counts as sent, and is unmarked, only when the gauge took it
     // (reply 2) and it reads back equal to the bytes sent. A record the gauge
     // declined or holds otherwise keeps its mark and the send goes on with
     // the others; a failed exchange, or a close or open of the link during
     // the send (a device change), stops it there, and the later records are
-    // not reached. LastSend() tells each record's outcome. The send fails,
+    // not reached; so does a stop the operator asked for (TransferStopped()),
+    // without blaming the link. LastSend() tells each record's outcome. The send fails,
     // with the send box, unless every marked record was verified.
     //
     // Before the first write the gauge's table is backed up (Backups()):
@@ -296,7 +301,8 @@ private:
     // record's number and whether it differs, as soon as it is read. A read
     // during which the gauge was reopened counts as failed.
     template <typename Table>
-    [[nodiscard]] bool readGauge(const std::function<void(std::uint16_t, bool)>& compared = {});
+    [[nodiscard]] bool readGauge(const std::function<void(std::uint16_t, bool)>& compared = {},
+                                 std::string_view caption = {});
     // The last read when it is of this table and still current, else null.
     template <typename Table> const TGaugeRead* currentRead() const;
     template <typename Table> TOutcome backUpGaugeTable();

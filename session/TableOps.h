@@ -37,8 +37,9 @@ template <> struct TTableOps<TEMATConfigs> {
     [[nodiscard]] static bool Send(TUsbConnection& c, TEMATConfigs& table) {
         return c.SendChangedEMATConfigs(table);
     }
-    [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
-        return c.ReadAllEMATRecordBytes(take);
+    [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take,
+                                           std::string_view caption = {}) {
+        return c.ReadAllEMATRecordBytes(take, caption);
     }
     static constexpr TMessageNumber SendingCaption = SendingEMATCaption;
     [[nodiscard]] static TUsbConnection::TWriteReply Write(TUsbConnection& c, Record& record,
@@ -81,8 +82,9 @@ template <> struct TTableOps<TMaterialConfigs> {
     [[nodiscard]] static bool Send(TUsbConnection& c, TMaterialConfigs& table) {
         return c.SendChangedMaterialConfigs(table);
     }
-    [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take) {
-        return c.ReadAllMaterialRecordBytes(take);
+    [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take,
+                                           std::string_view caption = {}) {
+        return c.ReadAllMaterialRecordBytes(take, caption);
     }
     static constexpr TMessageNumber SendingCaption = SendingMaterialsCaption;
     [[nodiscard]] static TUsbConnection::TWriteReply Write(TUsbConnection& c, Record& record,

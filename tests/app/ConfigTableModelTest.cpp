@@ -25,10 +25,12 @@ TEST_F(MainFormTest, BothModelsPassQtsModelTesterThroughEveryChange) {
     session().SetMark<TMaterialConfigs>(4, false);
     session().SetAllMarks<TEMATConfigs>(true);
     gauge->Sim("fail CheckBulkBuffer material:30");
+    MessageBox::setNextAnswer(MessageBox::Yes); // over the unsent rename
     trigger(w.MaterialPage.ReceiveAction);
     MessageBox::takeShown();
     EXPECT_GE(changed.count(), 3);
-    EXPECT_EQ(w.MaterialPage.Model->index(3, 1).data().toString(), "BRASS     ");
+    // A receive is all or nothing: the failed one left the rename.
+    EXPECT_EQ(w.MaterialPage.Model->index(3, 1).data().toString(), "NEW       ");
 }
 
 TEST_F(MainFormTest, TheModelReadsEveryCellFromTheSession) {

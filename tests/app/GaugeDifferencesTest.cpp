@@ -199,6 +199,7 @@ TEST_F(GaugeDifferencesTest, UndoAndRedoFollowTheKeys) {
     EXPECT_EQ(session().MaterialConfigs()[3].Velocity, 5000);
     w.MaterialPage.ShowConfig(4);
     EXPECT_TRUE(enabled(w.UndoAction));
+    MessageBox::setNextAnswer(MessageBox::Yes); // over the unsent edit
     trigger(w.MaterialPage.ReceiveAction);
     EXPECT_FALSE(enabled(w.UndoAction));
 }

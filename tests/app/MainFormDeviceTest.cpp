@@ -151,9 +151,9 @@ TEST_F(MainFormTest, AGaugeRemovedMidTransferEndsItAtTheNextRecord) {
     trigger(w.MaterialPage.ReceiveAction);
     const auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, "Ошибка получения настроек материалов!");
+    EXPECT_TRUE(shown[0].text.startsWith("Ошибка получения настроек материалов!"));
     EXPECT_FALSE(session().HoldsData<TMaterialConfigs>());
-    EXPECT_EQ(session().MaterialConfigs()[0].Name, "STEEL     ");
+    EXPECT_EQ(session().MaterialConfigs()[0].Name, "DEF_MATER") << "all or nothing";
     EXPECT_EQ(session().MaterialConfigs()[3].Name, "DEF_MATER") << "record 4 was never read";
     EXPECT_EQ(w.TransferUi().BusyCursorDepth(), 0);
     EXPECT_FALSE(w.TransferUi().ProgressForm()->isVisible());

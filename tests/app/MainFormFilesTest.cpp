@@ -48,8 +48,9 @@ TEST_F(MainFormTest, SaveAndOpenKeepANameNoCodePageHolds) {
 
     session().Rename<TMaterialConfigs>(4, "CHANGED   ");
     FileDialog::setNextFileName(name);
+    MessageBox::setNextAnswer(MessageBox::Yes); // over the unsent rename
     trigger(w.MaterialPage.OpenAction);
-    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(MessageBox::takeShown().size(), 1);
     EXPECT_EQ(w.MaterialPage.SelectorGrid->Cell(4, 1), "BRASS     ");
 }
 
@@ -116,7 +117,7 @@ TEST_F(MainFormTest, ARefusedFileShowsItsBoxKeepsTheRowsAndShowsNoRecord) {
     EXPECT_EQ(w.MaterialPage.SelectedRow(), 0);
 }
 
-TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndMissingFilesAreIgnored) {
+TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndAMissingFileIsSaidSo) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.EMATPage.ReceiveAction);
     w.EMATPage.SelectorGrid->setCurrentCell(6, 1);
@@ -126,7 +127,7 @@ TEST_F(MainFormTest, ACancelledOpenKeepsTheRecordShownHighlightedAndMissingFiles
     EXPECT_EQ(w.EMATPage.SelectedRow(), 6) << "the panel still shows the record selected before";
     FileDialog::setNextFileName(q(file("none.ecf")));
     trigger(w.EMATPage.OpenAction);
-    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(MessageBox::takeShown().size(), 1) << "a name that does not exist is said so";
     EXPECT_EQ(w.EMATPage.SelectorGrid->Cell(1, 2), "");
 }
 

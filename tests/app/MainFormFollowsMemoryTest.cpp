@@ -23,7 +23,7 @@ void expectGridShowsMemory(TSelectorGrid& grid, const auto& table) {
     }
 }
 
-TEST_F(MainFormTest, AReceiveFailingHalfWayShowsTheRecordsItReplaced) {
+TEST_F(MainFormTest, AReceiveFailingHalfWayLeavesWhatShowsAsItWas) {
     TProbeMaterialDataBaseForm& w = start();
     trigger(w.MaterialPage.ReceiveAction);
     TSelectorGrid& grid = *w.MaterialPage.SelectorGrid;
@@ -35,13 +35,14 @@ TEST_F(MainFormTest, AReceiveFailingHalfWayShowsTheRecordsItReplaced) {
     ASSERT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№3 ZZZ       ");
 
     gauge->Sim("fail CheckBulkBuffer material:7");
+    MessageBox::setNextAnswer(MessageBox::Yes); // over the unsent rename
     trigger(w.MaterialPage.ReceiveAction);
-    ASSERT_EQ(MessageBox::takeShown().size(), 1);
-    // Records 1 to 6 came from the gauge; the rest are as they were.
-    EXPECT_EQ(session().MaterialConfigs()[2].Name, "COPPER    ");
+    ASSERT_EQ(MessageBox::takeShown().size(), 2);
+    // All or nothing: the table, and what shows of it, is as it was.
+    EXPECT_EQ(session().MaterialConfigs()[2].Name, "ZZZ       ");
     expectGridShowsMemory(grid, session().MaterialConfigs());
     EXPECT_EQ(grid.Cell(9, 2), "*");
-    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№3 COPPER    ");
+    EXPECT_EQ(w.MaterialPage.NameAndNumberHeader->text(), "№3 ZZZ       ");
     EXPECT_EQ(w.MaterialPage.Editor->Value(0),
               QString::number(session().MaterialConfigs()[2].Velocity));
 }
@@ -160,7 +161,8 @@ TEST_F(MainFormTest, ACloseDuringASendThatFailsShowsTheBoxThenCloses) {
     duringTransfer = nullptr;
     auto shown = MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, "Ошибка установки настроек материалов в прибор!");
+    EXPECT_TRUE(shown[0].text.startsWith("Ошибка установки настроек материалов в прибор!"));
+    EXPECT_TRUE(shown[0].text.contains("№14")) << "the record not sent is named";
     EXPECT_TRUE(w.isVisible()) << "the box came before the close";
     EXPECT_TRUE(session().MaterialConfigs()[13].Changed);
     EXPECT_TRUE(session().MaterialConfigs()[19].Changed);

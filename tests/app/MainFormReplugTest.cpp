@@ -34,11 +34,18 @@ TEST_P(MainFormReplugTest, AReplugEndsTheTransferAtTheNextRecordWithItsBox) {
             gauge->Sim("trace --clear");
         }
     };
+    const bool asks = !c.send && session().HasUnsavedWork<TMaterialConfigs>();
+    if (asks) {
+        MessageBox::setNextAnswer(MessageBox::Yes); // over the unsent marks
+    }
     trigger(c.send ? w.MaterialPage.SendAction : w.MaterialPage.ReceiveAction);
     ASSERT_TRUE(replugged);
-    const auto shown = MessageBox::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QString::fromUtf8(c.box));
+    auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), asks ? 2 : 1);
+    if (asks) {
+        shown.removeFirst();
+    }
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.box))) << shown[0].text.toStdString();
     // Nothing more went to the gauge plugged in: the reopen's identify only.
     for (const std::string& call : gauge->Trace()) {
         EXPECT_TRUE(call.starts_with("InitUSB") || call.find(" 18 ") != std::string::npos) << call;

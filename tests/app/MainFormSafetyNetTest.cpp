@@ -54,7 +54,7 @@ TEST_F(SafetyNetTest, TheCompareButtonIsTheFifthAndAsksForDataAndAGauge) {
     TProbeMaterialDataBaseForm& w = start();
     QList<QAction*> actions = w.MaterialPage.ToolBar->actions();
     actions.removeIf([](QAction* a) { return a->isSeparator(); });
-    ASSERT_EQ(actions.size(), 6);
+    ASSERT_EQ(actions.size(), 7);
     EXPECT_EQ(actions[4], w.MaterialPage.CompareAction);
     auto* button = qobject_cast<QToolButton*>(
         w.MaterialPage.ToolBar->widgetForAction(w.MaterialPage.CompareAction));
@@ -98,7 +98,10 @@ TEST_F(SafetyNetTest, OpenCompareSendWritesTheOneRecordThatDiffersAfterABackup) 
     EXPECT_EQ(backup.parent_path(), backups());
     EXPECT_EQ(backup.extension(), ".mcf");
     EXPECT_TRUE(fs::exists(backup));
-    EXPECT_TRUE(w.MainStatusBar->currentMessage().isEmpty()) << "the count is of the old gauge";
+    // The send's own answer, and no differing count: that was of the old gauge.
+    EXPECT_TRUE(w.MainStatusBar->currentMessage().contains(
+        QString::fromStdString(backup.filename().string())))
+        << w.MainStatusBar->currentMessage().toStdString();
 }
 
 TEST_F(SafetyNetTest, ATableEqualToTheGaugesLeavesNoMarkAndSaysSo) {

@@ -24,9 +24,9 @@ TEST(ProgressTest, FormLayoutAndSettings) {
     TProgressForm form;
     EXPECT_EQ(form.objectName(), QString("ProgressForm"));
     EXPECT_EQ(form.windowTitle(), QString("ProgressForm"));
-    EXPECT_EQ(form.size(), QSize(240, 40));
-    EXPECT_EQ(form.minimumSize(), QSize(240, 40));
-    EXPECT_EQ(form.maximumSize(), QSize(240, 40));
+    EXPECT_EQ(form.size(), QSize(240, 72));
+    EXPECT_EQ(form.minimumSize(), QSize(240, 72));
+    EXPECT_EQ(form.maximumSize(), QSize(240, 72));
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
@@ -159,6 +159,7 @@ TEST(ProgressTest, AClosedProgressWindowIsReplaced) {
     TFakeClock clock;
     TWindowTransferUi ui(&mainWindow, clock);
     ui.ShowProgress(Message(47));
+    ui.HideProgress(); // while the transfer runs its frame cannot close it
     ASSERT_TRUE(ui.ProgressForm()->close());
     disposeOfClosedWindows();
     EXPECT_EQ(ui.ProgressForm(), nullptr);

@@ -69,7 +69,9 @@ std::vector<Button> expectedButtons(bool emat) {
                 {"CompareEMATsToolButton", "CompareEMATConfigsAction", "Сравнить с прибором",
                  "Сравнить с прибором (Ctrl+D)"},
                 {"ToolButton7", nullptr, {}, {}},
-                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", "Таблица (Ctrl+T)"}};
+                {"TableEMATsToolButton", "TableEMATConfigsAction", "Таблица", "Таблица (Ctrl+T)"},
+                {"JournalEMATsToolButton", "JournalEMATConfigsAction", "Журнал отправок",
+                 "Журнал отправок (Ctrl+J)"}};
     }
     return {
         {"ReceiveMaterialsToolButton", "ReceiveMaterialConfigsAction",
@@ -84,7 +86,9 @@ std::vector<Button> expectedButtons(bool emat) {
         {"CompareMaterialsToolButton", "CompareMaterialConfigsAction", "Сравнить с прибором",
          "Сравнить с прибором (Ctrl+D)"},
         {"ToolButton8", nullptr, {}, {}},
-        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", "Таблица (Ctrl+T)"}};
+        {"TableMaterialsToolButton", "TableMaterialConfigsAction", "Таблица", "Таблица (Ctrl+T)"},
+        {"JournalMaterialsToolButton", "JournalMaterialConfigsAction", "Журнал отправок",
+         "Журнал отправок (Ctrl+J)"}};
 }
 
 TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
@@ -119,28 +123,31 @@ TEST_F(MainFormTest, EachToolbarShowsItsButtonsInOrderWithTheirNames) {
     }
 }
 
-// The buttons enabled, in the toolbar's order: Receive, Send, Save, Open, Compare, Table.
-using Enabled = std::array<bool, 6>;
+// The buttons enabled, in the toolbar's order: Receive, Send, Save, Open, Compare, Table,
+// Journal.
+using Enabled = std::array<bool, 7>;
 
 Enabled enabledButtons(const TConfigPage& page) {
     return {page.ReceiveAction->isEnabled(), page.SendAction->isEnabled(),
             page.SaveAction->isEnabled(),    page.OpenAction->isEnabled(),
-            page.CompareAction->isEnabled(), page.TableAction->isEnabled()};
+            page.CompareAction->isEnabled(), page.TableAction->isEnabled(),
+            page.JournalAction->isEnabled()};
 }
 
 TEST_F(MainFormTest, TheToolbarsEnableWhatEachStateAllows) {
     gauge->Sim("detach");
     TProbeMaterialDataBaseForm& w = start();
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, false, true, false, false}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, false, true, false, false, true}))
         << "no gauge, no data";
     gauge->Sim("attach");
     w.WndProc(arrival);
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, false, false, true, false, false}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, false, false, true, false, false, true}))
         << "a gauge, no data";
     trigger(w.EMATPage.ReceiveAction);
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true, true}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true, true, true}))
         << "a gauge and data";
-    EXPECT_EQ(enabledButtons(w.MaterialPage), (Enabled{true, false, false, true, false, false}))
+    EXPECT_EQ(enabledButtons(w.MaterialPage),
+              (Enabled{true, false, false, true, false, false, true}))
         << "the other page holds none yet";
     session().SetAllMarks<TEMATConfigs>(true);
     std::vector<Enabled> during;
@@ -151,14 +158,14 @@ TEST_F(MainFormTest, TheToolbarsEnableWhatEachStateAllows) {
     trigger(w.EMATPage.SendAction);
     ASSERT_FALSE(during.empty());
     for (const Enabled& e : during) {
-        EXPECT_EQ(e, (Enabled{false, false, false, false, false, false})) << "during a send";
+        EXPECT_EQ(e, (Enabled{false, false, false, false, false, false, false})) << "during a send";
     }
     duringTransfer = nullptr;
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true, true}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{true, true, true, true, true, true, true}))
         << "after the send";
     gauge->Sim("detach");
     w.WndProc(removal);
-    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, true, true, false, true}))
+    EXPECT_EQ(enabledButtons(w.EMATPage), (Enabled{false, false, true, true, false, true, true}))
         << "data, the gauge gone";
 }
 

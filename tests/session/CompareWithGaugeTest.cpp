@@ -54,8 +54,8 @@ TEST_F(CompareWithGaugeTest, OneRecordDifferingIsTheOneLeftMarked) {
         EXPECT_EQ(record.Name, before[n - 1].Name) << n;
         EXPECT_EQ(record.Velocity, before[n - 1].Velocity) << n;
     }
-    // The receive's own exchange under its caption, and nothing written.
-    EXPECT_EQ(ui.log.front(), "show Считывание Материалов...");
+    // The receive's own exchange under the compare's caption, and nothing written.
+    EXPECT_EQ(ui.log.front(), "show Сравнение с прибором...");
     EXPECT_EQ(ui.log.back(), "hide");
     EXPECT_EQ(traced("CheckBulkBuffer 22"), 60);
     EXPECT_EQ(traced("SendServiceBuffer 24"), 0);

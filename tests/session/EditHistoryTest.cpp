@@ -120,7 +120,6 @@ TEST_F(EditHistoryTest, ALoadOrATransferClearsTheHistory) {
              s.SetAllMarks<TMaterialConfigs>(false);
              EXPECT_TRUE(s.Send<TMaterialConfigs>());
          }},
-        {"a receive that fails", [](TSession& s) { EXPECT_FALSE(s.Receive<TMaterialConfigs>()); }},
         {"a compare that fails",
          [](TSession& s) {
              std::uint16_t differing = 0;
@@ -141,6 +140,10 @@ TEST_F(EditHistoryTest, ALoadOrATransferClearsTheHistory) {
         EXPECT_FALSE(session.Undo<TMaterialConfigs>()) << what;
         EXPECT_FALSE(session.CanRedo<TMaterialConfigs>()) << what;
     }
+    // A receive that fails changed nothing, all or nothing, the history included.
+    edit(session);
+    EXPECT_FALSE(session.Receive<TMaterialConfigs>());
+    EXPECT_TRUE(session.CanUndo<TMaterialConfigs>());
 }
 
 // After a save the file holds the table as it stands: any step away from

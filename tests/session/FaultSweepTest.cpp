@@ -205,17 +205,11 @@ template <typename Table> void FaultSweepTest::run(const FaultCase& c) {
         const std::string at = "record " + std::to_string(n);
         switch (c.transfer) {
         case Transfer::Receive:
-            if (n < c.record) {
-                EXPECT_EQ(encodedHex<Table>(record), held[i]) << at;
-                EXPECT_FALSE(record.Changed) << at;
-            } else {
-                EXPECT_EQ(record.Name, old.Name) << at;
-                EXPECT_EQ(encodedHex<Table>(record), encodedHex<Table>(old)) << at;
-                // The EMAT receive keeps the failing record's mark; the
-                // materials receive unmarks each record before its read.
-                const bool keepsMark = n > c.record || emat;
-                EXPECT_EQ(record.Changed, keepsMark) << at;
-            }
+            // All or nothing: the records read before the failure are not
+            // put in place either, and every mark stays.
+            EXPECT_EQ(record.Name, old.Name) << at;
+            EXPECT_EQ(encodedHex<Table>(record), encodedHex<Table>(old)) << at;
+            EXPECT_EQ(record.Changed, old.Changed) << at;
             EXPECT_EQ(held[i], factory[i]) << at << " was changed on the gauge";
             break;
         case Transfer::Compare:

@@ -68,7 +68,10 @@ TEST_F(ControlToolTest, AToolRunWithoutTheWindowsRuntimeFolderStillReachesIt) {
         testsupport::run({"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "-u", "VELQUIN_DEVICE_EVENTS",
                           "VELQUIN_SIM_HOME=" + home_.string(), VELQUIN_SIM_TOOL, "detach"});
     EXPECT_EQ(detached.exitCode, 0) << detached.err;
-    EXPECT_EQ(detached.out, "detached; told 1 program\n");
+    // Other programs of the user (a window left open) listen there too: the
+    // count is at least this listener, which must have heard it.
+    EXPECT_TRUE(detached.out.starts_with("detached; told ")) << detached.out;
+    EXPECT_EQ(detached.out.find("told 0 "), std::string::npos) << detached.out;
     EXPECT_EQ(window.ReadPending(), std::vector<DeviceChange>{DeviceChange::RemoveComplete});
 }
 

@@ -1,0 +1,138 @@
+#include "app/JournalDialog.h"
+
+#include "app/WindowTexts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QTreeWidget* tree(QWidget* parent, const char* name, const QStringList& columns) {
+    auto* made = new QTreeWidget(parent);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setHeaderLabels(columns);
+    made->setRootIsDecorated(false);
+    made->setAlternatingRowColors(true);
+    made->header()->setStretchLastSection(true);
+    return made;
+}
+
+QString fieldText(const TFieldChange& change) {
+    return utf8(change.field) + QStringLiteral(": ") +
+           (change.before ? utf8(*change.before) : QStringLiteral("?")) + QStringLiteral(" → ") +
+           utf8(change.sent);
+}
+
+} // namespace
+
+TJournalDialog::TJournalDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("JournalDialog"));
+    setWindowTitle(Text(JournalName));
+    resize(640, 480);
+    Entries = tree(this, "JournalEntries",
+                   {Text(JournalColumnTime), Text(JournalColumnGauge), Text(JournalColumnFile),
+                    Text(JournalColumnCounts)});
+    Records =
+        tree(this, "JournalRecords",
+             {Text(JournalColumnRecord), Text(JournalColumnOutcome), Text(JournalColumnField)});
+    Records->setRootIsDecorated(true);
+    Notes = new QLabel(this);
+    Notes->setObjectName(QStringLiteral("JournalNotes"));
+    Notes->setWordWrap(true);
+    OpenBackupButton = new QPushButton(Text(OpenBackupName), this);
+    OpenBackupButton->setObjectName(QStringLiteral("JournalOpenBackupButton"));
+    CloseButton = new QPushButton(Text(CloseName), this);
+    CloseButton->setObjectName(QStringLiteral("JournalCloseButton"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OpenBackupButton);
+    buttons->addStretch();
+    buttons->addWidget(CloseButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Entries, 2);
+    layout->addWidget(Records, 3);
+    layout->addWidget(Notes);
+    layout->addLayout(buttons);
+
+    connect(Entries, &QTreeWidget::currentItemChanged, this,
+            [this] { showEntry(Entries->indexOfTopLevelItem(Entries->currentItem())); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(OpenBackupButton, &QPushButton::clicked, this, [this] {
+        const int at = Entries->indexOfTopLevelItem(Entries->currentItem());
+        if (at < 0 || static_cast<std::size_t>(at) >= read_.entries.size()) {
+            return;
+        }
+        const QString backup = utf8(read_.entries[static_cast<std::size_t>(at)].backup);
+        // Closed first: the open may ask over unsent work, and its boxes
+        // belong to the window.
+        close();
+        emit openBackup(backup);
+    });
+}
+
+void TJournalDialog::Show(TJournalRead read) {
+    read_ = std::move(read);
+    Entries->clear();
+    for (const TSendReport& entry : read_.entries) {
+        const auto verified = entry.Count(TRecordOutcome::Verified);
+        const auto notTaken = entry.records.size() - verified;
+        Entries->addTopLevelItem(new QTreeWidgetItem(
+            {utf8(entry.time), utf8(entry.device), utf8(entry.file),
+             Text(JournalCountsText, {QString::number(verified), QString::number(notTaken)})}));
+    }
+    QStringList notes;
+    if (read_.entries.empty()) {
+        notes.append(Text(JournalEmptyText));
+    }
+    if (read_.problem) {
+        notes.append(QString::fromStdString(read_.problem.Text(TLanguage::Russian)));
+    }
+    for (const std::string& note : read_.notes) {
+        notes.append(utf8(note));
+    }
+    Notes->setText(notes.join(QLatin1Char('\n')));
+    Notes->setVisible(!notes.isEmpty());
+    for (int column = 0; column < Entries->columnCount() - 1; ++column) {
+        Entries->resizeColumnToContents(column);
+    }
+    if (Entries->topLevelItemCount() > 0) {
+        Entries->setCurrentItem(Entries->topLevelItem(0));
+    } else {
+        showEntry(-1);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TJournalDialog::showEntry(int index) {
+    Records->clear();
+    const bool known = index >= 0 && static_cast<std::size_t>(index) < read_.entries.size();
+    OpenBackupButton->setEnabled(known &&
+                                 !read_.entries[static_cast<std::size_t>(index)].backup.empty());
+    OpenBackupButton->setToolTip(known && !OpenBackupButton->isEnabled() ? Text(NoBackupText)
+                                                                         : QString());
+    if (!known) {
+        return;
+    }
+    for (const TRecordSent& record : read_.entries[static_cast<std::size_t>(index)].records) {
+        auto* item =
+            new QTreeWidgetItem({QStringLiteral("№%1 %2").arg(record.number).arg(utf8(record.name)),
+                                 utf8(std::string(RecordOutcomeText(record.outcome)))});
+        for (const TFieldChange& change : record.fields) {
+            item->addChild(new QTreeWidgetItem({QString(), QString(), fieldText(change)}));
+        }
+        Records->addTopLevelItem(item);
+        item->setExpanded(true);
+    }
+    Records->resizeColumnToContents(0);
+    Records->resizeColumnToContents(1);
+}
