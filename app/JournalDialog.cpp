@@ -1,6 +1,8 @@
 #include "app/JournalDialog.h"
 
 #include "app/WindowTexts.h"
+#include "files/RecordFields.h"
+#include "session/TableOps.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,8 +27,21 @@ QTreeWidget* tree(QWidget* parent, const char* name, const QStringList& columns)
     return made;
 }
 
-QString fieldText(const TFieldChange& change) {
-    return utf8(change.field) + QStringLiteral(": ") +
+// A field of the journal, named by its key there, as the window titles it.
+QString fieldTitle(TableKind kind, const std::string& key) {
+    return WithTableOfKind(kind, [&](auto* table) {
+        using Ops = TTableOps<std::remove_pointer_t<decltype(table)>>;
+        for (const auto& field : FieldsOf<typename Ops::Record>()) {
+            if (field.key == key) {
+                return Text(field.title);
+            }
+        }
+        return key == "name" ? Text(Ops::NameTitle) : utf8(key);
+    });
+}
+
+QString fieldText(TableKind kind, const TFieldChange& change) {
+    return fieldTitle(kind, change.field) + QStringLiteral(": ") +
            (change.before ? utf8(*change.before) : QStringLiteral("?")) + QStringLiteral(" → ") +
            utf8(change.sent);
 }
@@ -123,12 +138,14 @@ void TJournalDialog::showEntry(int index) {
     if (!known) {
         return;
     }
-    for (const TRecordSent& record : read_.entries[static_cast<std::size_t>(index)].records) {
+    const TSendReport& entry = read_.entries[static_cast<std::size_t>(index)];
+    for (const TRecordSent& record : entry.records) {
         auto* item =
             new QTreeWidgetItem({QStringLiteral("№%1 %2").arg(record.number).arg(utf8(record.name)),
                                  utf8(std::string(RecordOutcomeText(record.outcome)))});
         for (const TFieldChange& change : record.fields) {
-            item->addChild(new QTreeWidgetItem({QString(), QString(), fieldText(change)}));
+            item->addChild(
+                new QTreeWidgetItem({QString(), QString(), fieldText(entry.kind, change)}));
         }
         Records->addTopLevelItem(item);
         item->setExpanded(true);

@@ -2,6 +2,7 @@
 // and the journal of sends opens from the toolbar.
 #include "app/JournalDialog.h"
 #include "app/WindowTexts.h"
+#include "files/RecordFields.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QPushButton>
@@ -193,7 +194,9 @@ TEST_F(AnswersTest, ASendTheGaugeDidNotWhollyTakeNamesTheRecordsAndTheJournalSho
     ASSERT_EQ(journal->Records->topLevelItemCount(), 3);
     EXPECT_TRUE(journal->Records->topLevelItem(1)->text(0).startsWith("№5"));
     EXPECT_EQ(journal->Records->topLevelItem(1)->text(1), outcome);
-    EXPECT_TRUE(journal->Records->topLevelItem(1)->child(0)->text(2).contains("→"));
+    // The field by its title in the window, as the gauge held it and as sent.
+    EXPECT_EQ(journal->Records->topLevelItem(1)->child(0)->text(2),
+              Text(FieldsOf<TMaterialConfig>()[0].title) + ": 6070 → 5000");
 
     // Its backup opens in the page, over the unsent mark of record 5 when Yes.
     const std::string backup = session().LastSend().backup;
