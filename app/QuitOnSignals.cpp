@@ -76,7 +76,10 @@ void TQuitOnSignals::readSignal() {
             received_ = number;
         }
     }
-    QCoreApplication::quit();
+    // Not quit(): Qt 6 asks every window to close first, and a window asking
+    // whether to drop unsent work would hold the end up with a question
+    // nobody answers. exit() ends every running loop, modal boxes' included.
+    QCoreApplication::exit(0);
 }
 
 void EndAsSignalled(int signal) {

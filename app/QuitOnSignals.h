@@ -7,7 +7,9 @@ class QSocketNotifier;
 // SIGTERM, SIGINT and SIGHUP end the event loop instead of the process, so
 // that what the program holds is taken down as at a normal end (the private
 // folder of Qt's settings is removed). The handler only writes the signal's
-// number into a pipe; the loop reads it and quits. Make this before anything
+// number into a pipe; the loop reads it and ends, without the close question
+// (the system ending the program is not the operator closing it, and nobody
+// would answer). Make this before anything
 // that needs taking down, and call EndAsSignalled() once all of it is gone:
 // the program then ends by the signal, as its parent expects. Without POSIX
 // signals (Windows) it does nothing.

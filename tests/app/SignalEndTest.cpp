@@ -1,12 +1,18 @@
 // emat-manager ended by a signal takes itself down as at a normal end: the
 // private folder of Qt's settings goes, and the process still ends by the
 // signal it was sent.
+#include "app/QuitOnSignals.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <csignal>
@@ -96,6 +102,30 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalEndTest, testing::Values(SIGTERM, 
                          [](const testing::TestParamInfo<int>& signal) {
                              return std::string(sigabbrev_np(signal.param));
                          });
+
+// A window that would not close: the close question of unsent work, asked
+// of nobody when the system ends the program.
+class TWindowThatStays : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// The signal ends the event loop whatever a window answers to a close: the
+// program must not hang on a question when the system ends it.
+TEST(QuitOnSignalsTest, ASignalEndsTheLoopWhereAWindowWouldNotClose) {
+    TQuitOnSignals quit;
+    TWindowThatStays window;
+    window.show();
+    bool timedOut = false;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(10000, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QApplication::exec();
+    EXPECT_FALSE(timedOut) << "the loop went on after SIGTERM";
+    EXPECT_EQ(quit.Received(), SIGTERM);
+}
 
 } // namespace
 
