@@ -51,7 +51,7 @@ QString fieldText(TableKind kind, const TFieldChange& change) {
 TJournalDialog::TJournalDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(Text(JournalName));
-    resize(640, 480);
+    resize(800, 480); // room for a record, its outcome and a field before → sent
     Entries = tree(this, "JournalEntries",
                    {Text(JournalColumnTime), Text(JournalColumnGauge), Text(JournalColumnFile),
                     Text(JournalColumnCounts)});
