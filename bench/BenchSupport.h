@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 // What the benchmarks share: a user interface that shows nothing, and the
 // simulated gauge's control tool (VELQUIN_SIM_TOOL, where the benchmark is
@@ -34,12 +36,29 @@ private:
     bool pause_;
 };
 
+// A fresh folder of the benchmark's own under the system's temporary one.
+inline std::filesystem::path TemporaryFolder() {
+    std::string folder = (std::filesystem::temp_directory_path() / "emat-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        throw std::runtime_error("cannot make a folder like " + folder);
+    }
+    return folder;
+}
+
 #ifdef VELQUIN_SIM_TOOL
 inline void Sim(const std::string& words) {
     const std::string command = std::string(VELQUIN_SIM_TOOL) + " " + words + " >/dev/null";
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("velquin-sim " + words + " failed");
     }
+}
+
+// The simulated gauge in `folder`, reset to its factory memory, its device
+// changes told there too.
+inline void SimulatedGaugeIn(const std::filesystem::path& folder) {
+    ::setenv("VELQUIN_SIM_HOME", (folder / "sim").c_str(), 1);
+    ::setenv("VELQUIN_DEVICE_EVENTS", (folder / "events").c_str(), 1);
+    Sim("reset");
 }
 #endif
 

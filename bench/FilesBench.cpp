@@ -52,12 +52,9 @@ void bareWrite(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
-    std::string folder = (fs::temp_directory_path() / "emat-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        return 1;
-    }
-    const std::string path = (fs::path(folder) / "materials.mcf").string();
-    const std::string barePath = (fs::path(folder) / "bare.mcf").string();
+    const fs::path folder = bench::TemporaryFolder();
+    const std::string path = (folder / "materials.mcf").string();
+    const std::string barePath = (folder / "bare.mcf").string();
 
     bench::QuietUi ui;
     TSession session(ui, TLinkLibrarySearch{{}, false}, TLanguage::English, TFormatSettings{'.'});

@@ -30,13 +30,8 @@ template <typename Function> Function symbol(void* library, const char* name) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-    std::string folder = (fs::temp_directory_path() / "emat-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        return 1;
-    }
-    ::setenv("VELQUIN_SIM_HOME", (fs::path(folder) / "sim").c_str(), 1);
-    ::setenv("VELQUIN_DEVICE_EVENTS", (fs::path(folder) / "events").c_str(), 1);
-    bench::Sim("reset");
+    const fs::path folder = bench::TemporaryFolder();
+    bench::SimulatedGaugeIn(folder);
     bench::Sim("set latency 2");
 
     bench::QuietUi ui;

@@ -29,20 +29,15 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-    std::string folder = (fs::temp_directory_path() / "emat-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        return 1;
-    }
-    ::setenv("VELQUIN_SIM_HOME", (fs::path(folder) / "sim").c_str(), 1);
-    ::setenv("VELQUIN_DEVICE_EVENTS", (fs::path(folder) / "events").c_str(), 1);
-    bench::Sim("reset");
+    const fs::path folder = bench::TemporaryFolder();
+    bench::SimulatedGaugeIn(folder);
 
     bench::QuietUi ui(true);
     const std::string library = VELQUIN_SIM_LIBRARY;
     TSession session(ui, TLinkLibrarySearch{{fs::path(library).parent_path().string()}, false},
                      TLanguage::English, TFormatSettings{'.'});
-    session.Backups().folder = fs::path(folder) / "backups";
-    session.Journal().folder = fs::path(folder) / "data";
+    session.Backups().folder = folder / "backups";
+    session.Journal().folder = folder / "data";
     session.OpenDevice();
     if (session.DeviceState().Connected != 1 || !session.Receive<TMaterialConfigs>()) {
         std::fprintf(stderr, "the simulated gauge did not open\n");
