@@ -1,8 +1,8 @@
 #include "app/TableReport.h"
 
-#include "app/GaugeDifferences.h"
 #include "app/FileNames.h"
 #include "app/Fonts.h"
+#include "app/GaugeDifferences.h"
 #include "app/TableViewModel.h"
 #include "app/WindowTexts.h"
 #include "session/TableOps.h"

@@ -1,7 +1,7 @@
 #include "app/TableViewModel.h"
 
-#include "app/GaugeDifferences.h"
 #include "app/Cp1251QString.h"
+#include "app/GaugeDifferences.h"
 #include "app/InputConfigName.h"
 #include "app/WindowTexts.h"
 #include "files/RecordFields.h"
