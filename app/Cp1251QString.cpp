@@ -21,3 +21,7 @@ bool IsCp1251Character(char32_t character) {
     const char32_t one[] = {character};
     return QStringToCp1251(QString::fromUcs4(one, 1)).has_value();
 }
+
+QString UnpaddedName(std::string_view nameCp1251) {
+    return Cp1251ToQString(nameCp1251.substr(0, nameCp1251.find_last_not_of(' ') + 1));
+}

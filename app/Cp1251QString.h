@@ -11,6 +11,10 @@
 // The bytes as text for the screen (the one undefined byte shows as U+FFFD).
 QString Cp1251ToQString(std::string_view cp1251);
 
+// A record's name as the screen shows it: without the blanks that pad it
+// to its places.
+QString UnpaddedName(std::string_view nameCp1251);
+
 // The text as Windows-1251 bytes, or nothing when a character does not fit.
 std::optional<std::string> QStringToCp1251(const QString& text);
 

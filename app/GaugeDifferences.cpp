@@ -48,8 +48,7 @@ std::optional<QString> GaugeValueIfDiffers(const TSession& session, TableKind ki
             return std::nullopt;
         }
         if (field == TSession::NameOnGauge) {
-            const std::string& name = held->Name;
-            return Cp1251ToQString(name.substr(0, name.find_last_not_of(' ') + 1));
+            return UnpaddedName(held->Name);
         }
         return heldValueText(FieldsOf<Record>().at(field), *held,
                              session.Format().DecimalSeparator);

@@ -22,11 +22,6 @@ template <typename Body> decltype(auto) withFields(TableKind kind, Body body) {
     });
 }
 
-// A name without the blanks that pad it to its places.
-QString shownName(const std::string& nameCp1251) {
-    return Cp1251ToQString(nameCp1251.substr(0, nameCp1251.find_last_not_of(' ') + 1));
-}
-
 // A decimal from a spreadsheet of another locale: the other separator is
 // taken as the user's.
 std::string withSeparator(const QString& text, char separator) {
@@ -94,7 +89,7 @@ QString TTableViewModel::cellText(int row, int column) const {
             return QString::number(row + 1);
         }
         if (column == NameColumn) {
-            return shownName(record.Name);
+            return UnpaddedName(record.Name);
         }
         if (column == MarkColumn()) {
             return record.Changed ? QStringLiteral("*") : QString();
@@ -133,7 +128,7 @@ std::optional<QString> TTableViewModel::GaugeValue(int row, int column) const {
             return std::nullopt;
         }
         const auto& record = held->records[static_cast<std::size_t>(row)];
-        return name ? shownName(record.Name)
+        return name ? UnpaddedName(record.Name)
                     : QString::fromStdString(fields[field].display(record));
     });
 }
@@ -161,7 +156,7 @@ std::optional<QString> TTableViewModel::FileValue(int row, int column) const {
             return std::nullopt;
         }
         return field == TCellEdit::NameField
-                   ? shownName(theirs.Name)
+                   ? UnpaddedName(theirs.Name)
                    : QString::fromStdString(fields[field].display(theirs));
     });
 }

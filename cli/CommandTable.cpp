@@ -34,9 +34,9 @@ std::string UsageOf(const TCommandEntry& entry) {
 }
 
 OptionSpec OptionsOf(const TCommandEntry& entry) {
-    OptionSpec spec;
+    OptionSpec accepted;
     for (const TOption& option : entry.options) {
-        (option.value.empty() ? spec.flags : spec.valued).emplace(option.name);
+        (option.value.empty() ? accepted.flags : accepted.valued).emplace(option.name);
     }
-    return spec;
+    return accepted;
 }

@@ -34,9 +34,6 @@ template <> struct TTableOps<TEMATConfigs> {
     [[nodiscard]] static bool Receive(TUsbConnection& c, TEMATConfigs& table) {
         return c.ReceiveAllEMATConfigs(table);
     }
-    [[nodiscard]] static bool Send(TUsbConnection& c, TEMATConfigs& table) {
-        return c.SendChangedEMATConfigs(table);
-    }
     [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take,
                                            std::string_view caption = {}) {
         return c.ReadAllEMATRecordBytes(take, caption);
@@ -78,9 +75,6 @@ template <> struct TTableOps<TMaterialConfigs> {
     }
     [[nodiscard]] static bool Receive(TUsbConnection& c, TMaterialConfigs& table) {
         return c.ReceiveAllMaterialConfigs(table);
-    }
-    [[nodiscard]] static bool Send(TUsbConnection& c, TMaterialConfigs& table) {
-        return c.SendChangedMaterialConfigs(table);
     }
     [[nodiscard]] static bool ReadAllBytes(TUsbConnection& c, const TTakeRecordBytes& take,
                                            std::string_view caption = {}) {
