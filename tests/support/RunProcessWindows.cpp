@@ -5,6 +5,7 @@
 #include "platform/WindowsText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
 #include <stdexcept>
 #include <windows.h>
@@ -156,10 +157,26 @@ ProcessResult run(const std::vector<std::string>& argv,
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                                        environment.data(), nullptr, &startup, &process);
-    const DWORD startError = GetLastError();
+    const auto start = [&] {
+        return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                              CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                              nullptr, &startup, &process);
+    };
+    BOOL started = start();
+    DWORD startError = GetLastError();
+    // Wine under load now and then fails to make a process at all, with
+    // ERROR_INTERNAL_ERROR, before anything of the program has run: that one
+    // failure, which is Wine's and not the program's, is tried once more, and
+    // said. Every other failure to start stands.
+    if (started == 0 && startError == ERROR_INTERNAL_ERROR) {
+        std::fprintf(stderr,
+                     "RunProcessWindows: the system failed to start %s (error 1359, internal "
+                     "error) before it ran: starting it once more\n",
+                     argv[0].c_str());
+        Sleep(200);
+        started = start();
+        startError = GetLastError();
+    }
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (input != INVALID_HANDLE_VALUE) {
