@@ -76,6 +76,9 @@ QAction*& TConfigPage::action(TCommandId id) {
 }
 
 void TConfigPage::UpdateCommands() {
+    if (!built_) {
+        return; // a page built later enables its commands then
+    }
     const TPageState state = State();
     for (const TToolbarCommand& command : ToolbarCommands()) {
         action(command.id)->setEnabled(state.Allows(command.needs));
@@ -99,6 +102,9 @@ void TConfigPage::ShowConfig(std::uint16_t number) {
         number = 0;
     }
     selected_ = number;
+    if (!built_) {
+        return; // the record shown is told to the controls once they are made
+    }
     showHeader();
     Fields->ShownRecordChanged();
     SelectorGrid->MoveHighlight(number);
@@ -122,16 +128,23 @@ void TConfigPage::showHeader() {
 
 void TConfigPage::RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) {
     // The header names the record shown; its values follow through their model.
-    if (kind == kind_ && selected_ != 0 && selected_ >= first && selected_ <= last) {
+    if (built_ && kind == kind_ && selected_ != 0 && selected_ >= first && selected_ <= last) {
         showHeader();
     }
 }
 
 void TConfigPage::Setup() {
-    sizeColumns();
+    setUp_ = true;
     WithTableOfKind(kind_, [this](auto* table) {
         using Ops = TTableOps<std::remove_pointer_t<decltype(table)>>;
         tabs_.setTabText(tabs_.indexOf(TabSheet), Text(Ops::PageTitle));
+    });
+    if (!built_) {
+        return; // the rest when the page is built
+    }
+    sizeColumns();
+    WithTableOfKind(kind_, [this](auto* table) {
+        using Ops = TTableOps<std::remove_pointer_t<decltype(table)>>;
         Model->setHeaderData(1, Qt::Horizontal, Text(Ops::NameTitle));
     });
     CaptionHeader->setText(Text(ParamsCaption));

@@ -40,17 +40,24 @@ class TTransferRunner;
 class TConfigPage : public QObject, private TSessionListener {
     Q_OBJECT
 public:
-    // Builds the page's controls as the next tab of `tabs`; its transfers
-    // run through `transfers`.
+    // Adds the page as the next tab of `tabs`; its transfers run through
+    // `transfers`. Its controls are built at the tab's first show, or by
+    // Build(): a window that never shows a page does not pay for it.
     TConfigPage(TSession& session, TTransferRunner& transfers, TableKind kind, QTabWidget& tabs);
     ~TConfigPage() override;
     TConfigPage(const TConfigPage&) = delete;
     TConfigPage& operator=(const TConfigPage&) = delete;
 
+    // Builds the page's controls now, when they are not yet: the texts,
+    // widths and enabling follow the window as it is.
+    void Build();
+    bool Built() const { return built_; }
+
     TPageState State() const;
-    // The ends of the page's own focus chain: its grid, its last button.
-    QWidget* FirstInFocusChain() const;
-    QWidget* LastInFocusChain() const;
+    // Chains the page's controls for Tab after `previous` (the grid, each
+    // value, the toolbar's buttons) and gives the last of them; a page not
+    // built yet has none and gives `previous`.
+    QWidget* ChainFocus(QWidget* previous);
     // The record the page shows, 0 for none.
     std::uint16_t SelectedRow() const { return selected_; }
     // Shows record `number` (0: none) in the detail panel and highlights it;
@@ -76,7 +83,8 @@ public:
     // Closes the name dialog with the window.
     void CloseDialogs();
 
-    // The controls; both pages hold the same set at the same places.
+    // The controls; both pages hold the same set at the same places, all
+    // but the tab's sheet null until the page is built.
     QWidget* TabSheet = nullptr;
     QToolBar* ToolBar = nullptr;
     QAction* ReceiveAction = nullptr;
@@ -99,6 +107,8 @@ public:
     TJournalDialog* JournalView = nullptr;              // made at its first use
 
 signals:
+    // The page's controls were made: the window chains them for Tab.
+    void built();
     // What the window shows of the page may have changed: its table, the
     // record shown, what may be taken back.
     void changed();
@@ -111,10 +121,9 @@ private:
     // The session changed a table: the header follows the record shown.
     void RecordsChanged(TableKind kind, std::uint16_t first, std::uint16_t last) override;
     void GaugeKnowledgeChanged() override {}
-    void build();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void buildToolBar();
     void buildDetails();
-    void chainFocus();
     QAction*& action(TCommandId id);
     void showHeader();
     void sizeColumns();
@@ -151,4 +160,6 @@ private:
     const TableKind kind_;
     const std::size_t at_; // the page's column in the tables of names
     std::uint16_t selected_ = 0;
+    bool built_ = false;
+    bool setUp_ = false; // Setup() has run: a page built later sets itself up
 };

@@ -24,6 +24,7 @@
 #include <exception>
 
 void TConfigPage::Run(TCommandId id) {
+    Build(); // a command fills and marks the page's grid
     // Between two records of a transfer the window still repaints and follows
     // the gauge, but no command starts: it would clear or replace the marks
     // of records not yet sent, or read while the transfer writes.

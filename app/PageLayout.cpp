@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <initializer_list>
 #include <variant>
 
 namespace {
@@ -83,18 +84,29 @@ TConfigPage::TConfigPage(TSession& session, TTransferRunner& transfers, TableKin
                          QTabWidget& tabs)
     : session_(session), transfers_(transfers), tabs_(tabs), kind_(kind),
       at_(static_cast<std::size_t>(kind)) {
-    build();
-    session_.AddListener(*this);
-}
-
-void TConfigPage::build() {
-    const TPageNames& names = pageNames[at_];
     TabSheet = new QWidget;
-    TabSheet->setObjectName(names.tab);
+    TabSheet->setObjectName(pageNames[at_].tab);
     TabSheet->setFont(WindowFont("MS Sans Serif", 16, true));
     TabSheet->setAutoFillBackground(true);
     TabSheet->setBackgroundRole(QPalette::Button);
     tabs_.addTab(TabSheet, QString());
+    TabSheet->installEventFilter(this);
+    session_.AddListener(*this);
+}
+
+bool TConfigPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TabSheet && event->type() == QEvent::Show) {
+        Build();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TConfigPage::Build() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
+    const TPageNames& names = pageNames[at_];
     buildToolBar();
 
     SelectorPanel = bevelledPanel(TabSheet, names.selectorPanel, {1, 64, 217, 337});
@@ -117,33 +129,43 @@ void TConfigPage::build() {
             first->setFocus(Qt::TabFocusReason);
         }
     });
-    chainFocus();
-}
-
-QWidget* TConfigPage::FirstInFocusChain() const {
-    return SelectorGrid;
-}
-
-QWidget* TConfigPage::LastInFocusChain() const {
-    // The toolbar's last button, whichever command its table puts there.
-    return ToolBar->widgetForAction(ToolBar->actions().constLast());
-}
-
-void TConfigPage::chainFocus() {
-    // Tab runs the grid, each value, the toolbar's buttons, then on to the
-    // tabs (the hidden page's controls are passed over).
+    // Values take the focus from Tab and clicks, the editor itself from clicks only.
     Editor->setFocusPolicy(Qt::ClickFocus);
-    QWidget* last = SelectorGrid;
+    // Made in the sheet's show, after it showed its children: these show now.
+    if (TabSheet->isVisible()) {
+        for (QWidget* part :
+             std::initializer_list<QWidget*>{ToolBar, SelectorPanel, DetailsPanel}) {
+            part->show();
+        }
+    }
+    // Made after the window came up: as it would have been then.
+    if (setUp_) {
+        Setup();
+    }
+    UpdateCommands();
+    emit built();
+}
+
+QWidget* TConfigPage::ChainFocus(QWidget* previous) {
+    // Tab runs the grid, each value, the toolbar's buttons, then on (the
+    // hidden page's controls are passed over).
+    if (!built_) {
+        return previous;
+    }
+    QWidget* last = previous;
     const auto chain = [&last](QWidget* next) {
         QWidget::setTabOrder(last, next);
         last = next;
     };
+    chain(SelectorGrid);
     for (int row = 0; row < Fields->rowCount(); ++row) {
         chain(Editor->ValueEditor(row));
     }
+    // The toolbar's buttons, in the order its command table puts them.
     for (const TToolbarCommand& command : ToolbarCommands()) {
         chain(ToolBar->widgetForAction(action(command.id)));
     }
+    return last;
 }
 
 void TConfigPage::buildDetails() {

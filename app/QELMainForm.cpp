@@ -64,7 +64,10 @@ void TProbeMaterialDataBaseForm::buildWindow() {
     MainPageControl->setObjectName("MainPageControl");
     MainPageControl->setGeometry(0, 0, clientWidth, clientHeight - statusHeight);
     MainPageControl->tabBar()->setFont(WindowFont("MS Sans Serif", 15, true));
+    // The page in front at the start is built with the window, the other at
+    // its first show.
     MainPageControl->setCurrentWidget(MaterialPage.TabSheet);
+    MaterialPage.Build();
     buildEditCommands();
     // The edit commands act on the page in front.
     connect(MainPageControl, &QTabWidget::currentChanged, this, [this] {
@@ -73,10 +76,7 @@ void TProbeMaterialDataBaseForm::buildWindow() {
     });
     followPage(EMATPage);
     followPage(MaterialPage);
-    // Each page chains its own controls; the ring closes through the tabs.
-    QWidget::setTabOrder(EMATPage.LastInFocusChain(), MaterialPage.FirstInFocusChain());
-    QWidget::setTabOrder(MaterialPage.LastInFocusChain(), MainPageControl->tabBar());
-    QWidget::setTabOrder(MainPageControl->tabBar(), EMATPage.FirstInFocusChain());
+    chainFocus();
     connect(&transfers_, &TTransferRunner::stateChanged, this, [this] { refreshDeviceState(); });
 
     MainStatusBar = new QStatusBar(this);
@@ -98,7 +98,15 @@ void TProbeMaterialDataBaseForm::placeOnScreen() {
     }
 }
 
+void TProbeMaterialDataBaseForm::chainFocus() {
+    // Each page chains its own controls, one after the other; the ring
+    // closes through the tabs.
+    QWidget* const tabs = MainPageControl->tabBar();
+    QWidget::setTabOrder(MaterialPage.ChainFocus(EMATPage.ChainFocus(tabs)), tabs);
+}
+
 void TProbeMaterialDataBaseForm::followPage(TConfigPage& page) {
+    connect(&page, &TConfigPage::built, this, [this] { chainFocus(); });
     connect(&page, &TConfigPage::changed, this, [this] { UpdateActionStates(); });
     connect(&page, &TConfigPage::statusMessage, this,
             [this](const QString& text) { MainStatusBar->showMessage(text); });

@@ -90,6 +90,7 @@ private:
     void buildWindow();
     void buildEditCommands();
     void followPage(TConfigPage& page);
+    void chainFocus();
 
     bool shown_ = false;
     bool closeAfterTransfer_ = false;

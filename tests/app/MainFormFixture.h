@@ -71,6 +71,11 @@ protected:
         settings.Clock = &clock;
         form = std::make_unique<TProbeMaterialDataBaseForm>(settings);
         form->show();
+        // The tests reach the hidden page's controls directly: they are made
+        // now, as its tab's first show would make them.
+        if (reachHiddenPage) {
+            form->EMATPage.Build();
+        }
         // Every step of a transfer's gauge, with the progress window's caption then.
         QObject::connect(form->TransferUi().ProgressForm()->Gauge1, &QProgressBar::valueChanged,
                          [this](int value) {
@@ -93,4 +98,5 @@ protected:
     std::vector<int> steps;
     std::vector<QString> captions;
     std::function<void(int)> duringTransfer;
+    bool reachHiddenPage = true; // false: the hidden page is left to its first show
 };
