@@ -4,6 +4,7 @@
 #include "app/ParameterEditor.h"
 #include "app/SelectorGrid.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/app/TabRing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,24 +29,6 @@ protected:
     static void clickTab(TProbeMaterialDataBaseForm& w, int index) {
         QTabBar* tabs = w.MainPageControl->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    }
-    // Tab from the grid runs each value, each enabled button, the tabs, the grid.
-    static void expectTabRing(TProbeMaterialDataBaseForm& w, TConfigPage& page) {
-        std::vector<QWidget*> expected{page.SelectorGrid, page.Editor->ValueEditor(0),
-                                       page.Editor->ValueEditor(1)};
-        for (QAction* action : page.ToolBar->actions()) {
-            if (!action->isSeparator() && action->isEnabled()) {
-                expected.push_back(page.ToolBar->widgetForAction(action));
-            }
-        }
-        expected.push_back(w.MainPageControl->tabBar());
-        expected.push_back(page.SelectorGrid);
-        page.SelectorGrid->setFocus(Qt::TabFocusReason);
-        for (std::size_t i = 1; i < expected.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), expected[i])
-                << "step " << i << " " << QApplication::focusWidget()->objectName().toStdString();
-        }
     }
 };
 
@@ -92,12 +75,12 @@ TEST_F(HiddenPageTest, IsBuiltAtItsFirstShowAsTheWindowIsThen) {
 
 TEST_F(HiddenPageTest, TabRunsThePageBuiltLaterAndTheOtherStill) {
     TProbeMaterialDataBaseForm& w = startLeavingTheHiddenPage();
-    expectTabRing(w, w.MaterialPage);
+    ExpectTabRing(w, w.MaterialPage);
     clickTab(w, 0);
     ASSERT_TRUE(w.EMATPage.Built());
-    expectTabRing(w, w.EMATPage);
+    ExpectTabRing(w, w.EMATPage);
     clickTab(w, 1);
-    expectTabRing(w, w.MaterialPage);
+    ExpectTabRing(w, w.MaterialPage);
 }
 
 } // namespace

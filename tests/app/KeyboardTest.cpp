@@ -10,6 +10,7 @@
 #include "app/WindowTexts.h"
 #include "files/RecordFields.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/app/TabRing.h"
 #include "tests/app/TypeText.h"
 
 #include <QApplication>
@@ -198,22 +199,7 @@ TEST_F(KeyboardTest, ShortcutsActOnThePageInFront) {
 TEST_F(KeyboardTest, TabRunsTheWholePage) {
     TProbeMaterialDataBaseForm& w = receivedMaterials();
     TConfigPage& page = w.MaterialPage;
-    std::vector<QWidget*> expected{page.SelectorGrid, page.Editor->ValueEditor(0),
-                                   page.Editor->ValueEditor(1)};
-    for (QAction* action : page.ToolBar->actions()) {
-        if (!action->isSeparator() && action->isEnabled()) {
-            expected.push_back(page.ToolBar->widgetForAction(action));
-        }
-    }
-    expected.push_back(w.MainPageControl->tabBar());
-    expected.push_back(page.SelectorGrid);
-    page.SelectorGrid->setFocus(Qt::TabFocusReason);
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), expected[i])
-            << "step " << i << " " << QApplication::focusWidget()->metaObject()->className() << " "
-            << QApplication::focusWidget()->objectName().toStdString();
-    }
+    ExpectTabRing(w, page);
     QWidget* frame = w.findChild<QWidget*>("FocusFrame");
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible()) << "the focus is framed";
