@@ -58,4 +58,12 @@ inline bool Report(const char* name, const Ratio& r, double goal, const char* un
     return met;
 }
 
+// A figure that has no goal: what the work stands on, not what our code adds.
+inline void Note(const char* name, const Ratio& r, const char* unit = nullptr) {
+    const double scale = unit == nullptr ? 1000 : 1;
+    std::printf("%-28s %6.3fx  (no goal: the floor)  median %.3f %s against %.3f %s\n", name,
+                r.ratio(), r.measured * scale, unit == nullptr ? "ms" : unit, r.bare * scale,
+                unit == nullptr ? "ms" : unit);
+}
+
 } // namespace bench

@@ -1,7 +1,11 @@
-// The window's start-up against a bare Qt 6 window's: each program runs
-// until its window is first painted, the two in turn, and the ratios of the
-// medians of their wall time and their peak memory are printed. The window
-// starts as scripts/run starts it, with the simulated gauge attached.
+// The window's start-up against a bare Qt 6 window's, and against Qt's stock
+// widgets showing the same controls with nothing behind them: each program
+// runs until its window is first painted, the three in turn, and the ratios
+// of the medians of their wall time and their peak memory are printed. The
+// stock controls against the bare window is the floor any program showing
+// these controls stands on; the window against the stock controls is what
+// the program adds. The window starts as scripts/run starts it, with the
+// simulated gauge attached.
 #include "BenchSupport.h"
 #include "Measure.h"
 
@@ -49,8 +53,8 @@ Run run(const std::string& program) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-    // The display there is, else Qt's own offscreen one: the same for both
-    // programs. QT_QPA_PLATFORM, when set, chooses for both.
+    // The display there is, else Qt's own offscreen one: the same for all
+    // three programs. QT_QPA_PLATFORM, when set, chooses for all.
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
@@ -63,25 +67,31 @@ int main(int argc, char** argv) {
     fs::permissions(home, fs::perms::owner_all);
     bench::Sim("reset");
 
-    std::vector<double> windowTime, bareTime, windowMemory, bareMemory;
-    (void)run(WINDOW_PROGRAM); // one of each to warm the caches
-    (void)run(BARE_PROGRAM);
+    const std::string programs[] = {WINDOW_PROGRAM, BARE_PROGRAM, STOCK_PROGRAM};
+    std::vector<double> time[3], memory[3];
+    for (const std::string& program : programs) {
+        (void)run(program); // one of each to warm the caches
+    }
     for (int round = 0; round < rounds; ++round) {
-        const bool windowFirst = round % 2 == 0;
-        const Run first = run(windowFirst ? WINDOW_PROGRAM : BARE_PROGRAM);
-        const Run second = run(windowFirst ? BARE_PROGRAM : WINDOW_PROGRAM);
-        const Run& window = windowFirst ? first : second;
-        const Run& bare = windowFirst ? second : first;
-        windowTime.push_back(window.seconds);
-        bareTime.push_back(bare.seconds);
-        windowMemory.push_back(window.peakMegabytes);
-        bareMemory.push_back(bare.peakMegabytes);
+        // Each program first, second and last in turn: the machine's drift hits all alike.
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            const Run ran = run(programs[which]);
+            time[which].push_back(ran.seconds);
+            memory[which].push_back(ran.peakMegabytes);
+        }
     }
     fs::remove_all(home);
 
-    const bench::Ratio time{bench::median(windowTime), bench::median(bareTime)};
-    const bench::Ratio memory{bench::median(windowMemory), bench::median(bareMemory)};
-    bool met = bench::Report("start-up to the first paint", time, 1.5);
-    met = bench::Report("peak memory at start", memory, 1.2, "MB") && met;
+    enum { window, bare, stock };
+    const auto ratio = [](const std::vector<double>* of, int measured, int against) {
+        return bench::Ratio{bench::median(of[measured]), bench::median(of[against])};
+    };
+    bool met = bench::Report("start-up to the first paint", ratio(time, window, bare), 1.25);
+    met = bench::Report("peak memory at start", ratio(memory, window, bare), 1.2, "MB") && met;
+    bench::Note("  stock controls' start-up", ratio(time, stock, bare));
+    bench::Note("  stock controls' memory", ratio(memory, stock, bare), "MB");
+    met = bench::Report("  start-up over the stock", ratio(time, window, stock), 1.2) && met;
+    met = bench::Report("  memory over the stock", ratio(memory, window, stock), 1.1, "MB") && met;
     return met ? 0 : 1;
 }
