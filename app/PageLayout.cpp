@@ -86,7 +86,6 @@ TConfigPage::TConfigPage(TSession& session, TTransferRunner& transfers, TableKin
       at_(static_cast<std::size_t>(kind)) {
     TabSheet = new QWidget;
     TabSheet->setObjectName(pageNames[at_].tab);
-    TabSheet->setFont(WindowFont("MS Sans Serif", 16, true));
     TabSheet->setAutoFillBackground(true);
     TabSheet->setBackgroundRole(QPalette::Button);
     tabs_.addTab(TabSheet, QString());
@@ -112,10 +111,11 @@ void TConfigPage::Build() {
     SelectorPanel = bevelledPanel(TabSheet, names.selectorPanel, {1, 64, 217, 337});
     Model = new TConfigTableModel(session_, kind_, SelectorPanel);
     SelectorGrid = new TSelectorGrid(SelectorPanel);
+    // Its font before its records: the header is sized in the font it shows.
+    SelectorGrid->setFont(WindowFont("System", 13));
     SelectorGrid->SetModel(Model);
     SelectorGrid->setObjectName(names.grid);
     SelectorGrid->setGeometry(2, 2, 213, 333);
-    SelectorGrid->setFont(WindowFont("System", 13));
     connect(SelectorGrid, &TSelectorGrid::cellSelected, this,
             [this](int row, int) { selectCell(row); });
     connect(
@@ -131,6 +131,9 @@ void TConfigPage::Build() {
     });
     // Values take the focus from Tab and clicks, the editor itself from clicks only.
     Editor->setFocusPolicy(Qt::ClickFocus);
+    // The page's font, for what takes it from the page, once the controls
+    // with fonts of their own have them: none of them is measured in it.
+    TabSheet->setFont(WindowFont("MS Sans Serif", 16, true));
     // Made in the sheet's show, after it showed its children: these show now.
     if (TabSheet->isVisible()) {
         for (QWidget* part :
@@ -183,10 +186,10 @@ void TConfigPage::buildDetails() {
     NameAndNumberHeader =
         header(DetailsPanel, names.numberAndName, {2, 26, 243, 24}, Qt::AlignLeft);
     Editor = new TParameterEditor(DetailsPanel);
+    Editor->setFont(WindowFont("Arial", 13)); // before the value lines are made in it
     Editor->SetModel(Fields);
     Editor->setObjectName(names.editor);
     Editor->setGeometry(2, 50, 243, editorHeight);
-    Editor->setFont(WindowFont("Arial", 13));
     connect(Fields, &TRecordFieldsModel::valueRefused, this,
             [this](const TOutcome& outcome) { showRefusal(outcome); });
 }

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/DeviceChangeSources.h"
+#include "app/Fonts.h"
 #include "app/NativeDeviceChanges.h"
 #include "app/QELMainForm.h"
 #include "app/QtSetup.h"
@@ -40,6 +41,9 @@ int runWindow(int argc, char** argv, const std::function<void(QWidget&)>& shown,
                    "Qt's own buttons stay English.\n",
                    stderr);
     }
+    // The window's font is the program's: its boxes and dialogs speak in it,
+    // and nothing is measured in a font the window never shows.
+    QApplication::setFont(WindowFont("MS Sans Serif", 11));
     TMainFormSettings settings;
     // Records take the user's number format from the start.
     settings.Format = platform::ReadUserFormatSettings();

@@ -22,6 +22,15 @@ namespace {
 
 constexpr int clientWidth = 472, clientHeight = 451, statusHeight = 19;
 
+// The window's font and the tabs' are set before the pages are made: what
+// the tabs and pages measure as they are made is measured in the fonts shown.
+QTabWidget* pageControl(QWidget& form) {
+    form.setFont(WindowFont("MS Sans Serif", 11));
+    auto* tabs = new QTabWidget(&form);
+    tabs->tabBar()->setFont(WindowFont("MS Sans Serif", 15, true));
+    return tabs;
+}
+
 } // namespace
 
 TProbeMaterialDataBaseForm::TProbeMaterialDataBaseForm(const TMainFormSettings& settings,
@@ -31,7 +40,7 @@ TProbeMaterialDataBaseForm::TProbeMaterialDataBaseForm(const TMainFormSettings& 
       transferUi_(std::make_unique<TWindowTransferUi>(this, clock_)),
       session_(std::make_unique<TSession>(*transferUi_, settings.Search, TLanguage::Russian,
                                           settings.Format)),
-      transfers_(*session_, clock_, *this), MainPageControl(new QTabWidget(this)),
+      transfers_(*session_, clock_, *this), MainPageControl(pageControl(*this)),
       // The one place that says which page shows which table.
       EMATPage(*session_, transfers_, TableKind::EMAT, *MainPageControl),
       MaterialPage(*session_, transfers_, TableKind::Materials, *MainPageControl) {
@@ -57,13 +66,11 @@ void TProbeMaterialDataBaseForm::buildWindow() {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(clientWidth, clientHeight);
     placeOnScreen();
-    setFont(WindowFont("MS Sans Serif", 11));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
     MainPageControl->setObjectName("MainPageControl");
     MainPageControl->setGeometry(0, 0, clientWidth, clientHeight - statusHeight);
-    MainPageControl->tabBar()->setFont(WindowFont("MS Sans Serif", 15, true));
     // The page in front at the start is built with the window, the other at
     // its first show.
     MainPageControl->setCurrentWidget(MaterialPage.TabSheet);

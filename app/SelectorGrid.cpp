@@ -33,9 +33,23 @@ public:
     }
 };
 
+// The title row: a row's height, its sections as wide as the grid makes its
+// columns. Qt's own header measures each title in a bold face for a
+// highlight this grid never shows, and would load that face to do it.
+class TTitleRow : public QHeaderView {
+public:
+    explicit TTitleRow(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        return {sectionSize(logicalIndex), gridRowHeight};
+    }
+};
+
 } // namespace
 
 TSelectorGrid::TSelectorGrid(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new TTitleRow(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(gridRowHeight);
@@ -169,6 +183,9 @@ void TSelectorGrid::setRowHeights() {
 void TSelectorGrid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        // The title row is drawn in the grid's font, as its cells are: Qt's
+        // header would keep a font of its class's own.
+        horizontalHeader()->setFont(font());
         // Rows keep their height whatever the font.
         setRowHeights();
     }

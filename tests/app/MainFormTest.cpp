@@ -1,10 +1,13 @@
+#include "app/Fonts.h"
 #include "app/ParameterEditor.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -87,6 +90,30 @@ TEST_F(MainFormTest, LayoutNamesSizesAndNoCaptionsOrToolTips) {
     EXPECT_EQ(w.EMATPage.Editor->columnWidth(1), 3 * (242 / 8));
     EXPECT_EQ(w.EMATPage.DetailsPanel->geometry(), QRect(218, 64, 247, 104));
     EXPECT_EQ(w.EMATPage.SelectorPanel->geometry(), QRect(1, 64, 217, 337));
+}
+
+// Each control shows in its designed font, the grid's title row in the
+// grid's, on the page built with the window and on the one built later.
+TEST_F(MainFormTest, EachControlShowsInItsFont) {
+    reachHiddenPage = false;
+    TProbeMaterialDataBaseForm& w = start();
+    w.MainPageControl->setCurrentWidget(w.EMATPage.TabSheet);
+    ASSERT_TRUE(w.EMATPage.Built());
+    const QFont windowFont = WindowFont("MS Sans Serif", 11);
+    const QFont gridFont = WindowFont("System", 13);
+    EXPECT_EQ(w.font(), windowFont);
+    EXPECT_EQ(w.MainPageControl->tabBar()->font(), WindowFont("MS Sans Serif", 15, true));
+    EXPECT_EQ(w.MainStatusBar->font(), windowFont);
+    for (TConfigPage* page : {&w.MaterialPage, &w.EMATPage}) {
+        const std::string name = page->TabSheet->objectName().toStdString();
+        EXPECT_EQ(page->TabSheet->font(), WindowFont("MS Sans Serif", 16, true)) << name;
+        EXPECT_EQ(page->SelectorGrid->font(), gridFont) << name;
+        EXPECT_EQ(page->SelectorGrid->horizontalHeader()->font(), gridFont) << name;
+        EXPECT_EQ(page->Editor->font(), WindowFont("Arial", 13)) << name;
+        EXPECT_EQ(page->Editor->ValueEditor(0)->font(), WindowFont("Arial", 13)) << name;
+        EXPECT_EQ(page->CaptionHeader->font(), WindowFont("MS Sans Serif", 13, true)) << name;
+        EXPECT_EQ(page->NameAndNumberHeader->font(), WindowFont("MS Sans Serif", 13, true)) << name;
+    }
 }
 
 TEST_F(MainFormTest, ReceiveFillsTheGridAndShowsAndHighlightsRecordOne) {
