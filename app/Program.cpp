@@ -6,6 +6,7 @@
 #include "app/QELMainForm.h"
 #include "app/QtSetup.h"
 #include "app/QuitOnSignals.h"
+#include "app/WindowStyle.h"
 #include "platform/NumberFormat.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ bool displayAvailable() {
 // ended it, if one did.
 int runWindow(int argc, char** argv, const std::function<void(QWidget&)>& shown, int& signalled) {
     QApplication application(argc, argv);
+    QApplication::setStyle(new TWindowStyle(*QApplication::style()));
     // Before anything that a signal's default end would leave behind.
     const TQuitOnSignals quitOnSignals;
     const TPrivateQtSettings qtSettings;

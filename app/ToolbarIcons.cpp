@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -59,7 +60,11 @@ public:
         const QString key = path + QLatin1Char('/') + QString::number(mode);
         QPixmap drawn;
         if (!QPixmapCache::find(key, &drawn)) {
-            drawn = QPixmap(path);
+            // Read as the PNG it is: a reader left to guess the format
+            // would load every image format plugin to ask each.
+            QImageReader reader(path, "png");
+            reader.setAutoDetectImageFormat(false);
+            drawn = QPixmap::fromImage(reader.read());
             if (mode != QIcon::Normal) {
                 // Greyed and the like, as Qt's style draws them.
                 QStyleOption option;
