@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -36,6 +37,28 @@ QString ToolbarPicturePath(TToolbarPicture picture) {
 
 namespace {
 
+// A drawing: at its own size from its pixels as Qt holds them, written at
+// build time, so that the pictures shown at start need no PNG decoded; the
+// doubled one, or one whose pixels are not there, read from its PNG, as the
+// PNG it is (a reader left to guess the format would load every image
+// format plugin to ask each).
+QImage readPicture(const QString& pngPath, bool doubled) {
+    if (!doubled) {
+        QString pixelsPath = pngPath;
+        pixelsPath.replace(QStringLiteral(".png"), QStringLiteral(".argb"));
+        const QResource pixels(pixelsPath);
+        const qint64 bytes = qint64{ToolbarPictureWidth} * ToolbarPictureHeight * 4;
+        if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
+            pixels.size() == bytes) {
+            return QImage(pixels.data(), ToolbarPictureWidth, ToolbarPictureHeight,
+                          ToolbarPictureWidth * 4, QImage::Format_ARGB32_Premultiplied);
+        }
+    }
+    QImageReader reader(pngPath, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // Draws a picture from its drawing at its own size, or from the doubled one
 // for a pixmap that large (a screen scaled to 200 % asks for one), reading
 // each drawing only when it is first asked for and keeping it in Qt's pixmap
@@ -50,7 +73,7 @@ public:
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {pictureSize()}; }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         const bool doubled =
             size.width() > pictureSize().width() || size.height() > pictureSize().height();
         QString path = path_;
@@ -60,16 +83,15 @@ public:
         const QString key = path + QLatin1Char('/') + QString::number(mode);
         QPixmap drawn;
         if (!QPixmapCache::find(key, &drawn)) {
-            // Read as the PNG it is: a reader left to guess the format
-            // would load every image format plugin to ask each.
-            QImageReader reader(path, "png");
-            reader.setAutoDetectImageFormat(false);
-            drawn = QPixmap::fromImage(reader.read());
-            if (mode != QIcon::Normal) {
-                // Greyed and the like, as Qt's style draws them.
+            if (mode == QIcon::Normal) {
+                drawn = QPixmap::fromImage(readPicture(path, doubled));
+            } else {
+                // Greyed and the like from the picture itself, as Qt's style draws them.
                 QStyleOption option;
                 option.palette = QGuiApplication::palette();
-                drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+                drawn = QApplication::style()->generatedIconPixmap(
+                    mode, pixmap(doubled ? 2 * pictureSize() : pictureSize(), QIcon::Normal, state),
+                    &option);
             }
             QPixmapCache::insert(key, drawn);
         }

@@ -9,11 +9,16 @@
 #   emat_add_rendered_pictures(app RESOURCE toolbar_pictures PREFIX /icons
 #                              SOURCES icons/send.svg icons/receive.svg)
 #
-# gives :/icons/send.png, :/icons/send@2x.png and so on.
+# gives :/icons/send.png, :/icons/send@2x.png and so on. With PIXELS_AT W H
+# each picture, drawn W x H, is also NAME.argb: its pixels as Qt holds them
+# (premultiplied ARGB32, little-endian; cmake/PngToArgb.py, by the host's
+# python3), stored uncompressed, for pictures shown at the start, which the
+# window then shows without decoding a PNG.
 find_program(EMAT_RSVG_CONVERT rsvg-convert)
+find_package(Python3 COMPONENTS Interpreter)
 
 function(emat_add_rendered_pictures target)
-  cmake_parse_arguments(ARG "" "RESOURCE;PREFIX" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE;PREFIX" "SOURCES;PIXELS_AT" ${ARGN})
   if(NOT ARG_RESOURCE OR NOT ARG_PREFIX OR NOT ARG_SOURCES)
     message(FATAL_ERROR "emat_add_rendered_pictures(${target}): RESOURCE, PREFIX and SOURCES are needed")
   endif()
@@ -21,8 +26,13 @@ function(emat_add_rendered_pictures target)
     message(FATAL_ERROR "No rsvg-convert to draw the pictures of ${target}: "
                         "install the Debian package librsvg2-bin")
   endif()
+  if(ARG_PIXELS_AT AND NOT Python3_Interpreter_FOUND)
+    message(FATAL_ERROR "No python3 to write the pixels of ${target}'s pictures: "
+                        "install the Debian package python3")
+  endif()
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${ARG_RESOURCE})
   set(pictures "")
+  set(pixels "")
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(source ${source} ABSOLUTE)
     get_filename_component(name ${source} NAME_WE)
@@ -37,6 +47,22 @@ function(emat_add_rendered_pictures target)
       COMMENT "Drawing ${name}.png and ${name}@2x.png"
       VERBATIM)
     list(APPEND pictures ${one} ${two})
+    if(ARG_PIXELS_AT)
+      set(raw ${folder}/${name}.argb)
+      add_custom_command(
+        OUTPUT ${raw}
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/PngToArgb.py ${one} ${raw}
+                ${ARG_PIXELS_AT}
+        DEPENDS ${one} ${PROJECT_SOURCE_DIR}/cmake/PngToArgb.py
+        COMMENT "Writing the pixels of ${name}.png"
+        VERBATIM)
+      list(APPEND pixels ${raw})
+    endif()
   endforeach()
   qt_add_resources(${target} ${ARG_RESOURCE} PREFIX ${ARG_PREFIX} BASE ${folder} FILES ${pictures})
+  if(pixels)
+    # Uncompressed: shown from where they lie, without inflating them.
+    qt_add_resources(${target} ${ARG_RESOURCE}_pixels PREFIX ${ARG_PREFIX} BASE ${folder}
+                     OPTIONS --no-compress FILES ${pixels})
+  endif()
 endfunction()

@@ -1,9 +1,14 @@
 #include "app/ToolbarIcons.h"
 #include "tests/app/GuiTestSupport.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -27,10 +32,31 @@ TEST_P(ToolbarPictureTest, PicturesRenderAtTheirSize) {
     doubled.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
     EXPECT_EQ(QImage(doubled).size(), QSize(106, 104));
 
+    // Its pixels as Qt holds them, written at build time and stored
+    // uncompressed, are the PNG's: the window shows them without decoding.
+    QString pixelsPath = path;
+    pixelsPath.replace(QStringLiteral(".png"), QStringLiteral(".argb"));
+    const QResource pixels(pixelsPath);
+    ASSERT_TRUE(pixels.isValid()) << pixelsPath.toStdString();
+    EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression);
+    EXPECT_EQ(pixels.size(), 53 * 52 * 4);
+
     const QIcon icon = ToolbarIcon(picture);
     ASSERT_FALSE(icon.isNull());
     const QPixmap pixmap = icon.pixmap(QSize(53, 52));
     EXPECT_EQ(pixmap.size(), QSize(53, 52));
+    const auto premultiplied = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(premultiplied(pixmap.toImage()), premultiplied(QImage(path)));
+    // Greyed from the same picture, as the style greys it.
+    QStyleOption option;
+    option.palette = QGuiApplication::palette();
+    EXPECT_EQ(premultiplied(icon.pixmap(QSize(53, 52), QIcon::Disabled).toImage()),
+              premultiplied(QApplication::style()
+                                ->generatedIconPixmap(QIcon::Disabled,
+                                                      QPixmap::fromImage(QImage(path)), &option)
+                                .toImage()));
 
     // Not blank: a good part is painted, in several colours.
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -56,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureRow{"2 open", TToolbarPicture::Open, ":/icons/open.png"},
                     PictureRow{"3 save", TToolbarPicture::Save, ":/icons/save.png"},
                     PictureRow{"4 compare", TToolbarPicture::Compare, ":/icons/compare.png"},
-                    PictureRow{"5 table", TToolbarPicture::Table, ":/icons/table.png"}),
+                    PictureRow{"5 table", TToolbarPicture::Table, ":/icons/table.png"},
+                    PictureRow{"6 journal", TToolbarPicture::Journal, ":/icons/journal.png"}),
     RowName());
 
 TEST(ToolbarIconsTest, SendAndReceiveDiffer) {
