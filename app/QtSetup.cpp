@@ -1,6 +1,10 @@
 #include "app/QtSetup.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -21,9 +25,17 @@ QTranslator* InstallQtRussianTranslation(QCoreApplication& application) {
 }
 
 TPrivateQtSettings::TPrivateQtSettings() {
-    if (folder_.isValid()) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+    const std::string runtime =
+        platform::PrivateRuntimeFolder(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString());
+    if (!runtime.empty()) {
+        folder_ = QString::fromStdString(runtime) + QStringLiteral("/emat-manager-qt-") +
+                  QString::number(QCoreApplication::applicationPid());
+    } else if (temporary_.emplace(); temporary_->isValid()) {
+        folder_ = temporary_->path();
+    }
+    if (!folder_.isEmpty()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_);
     }
 }
 
@@ -31,4 +43,10 @@ TPrivateQtSettings::~TPrivateQtSettings() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+    // The temporary folder goes with its object; the one in the runtime
+    // folder, if Qt made it, here.
+    if (!temporary_ && !folder_.isEmpty() && QFileInfo(folder_).isDir() &&
+        !QFileInfo(folder_).isSymLink()) {
+        QDir(folder_).removeRecursively();
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
+
+#include <optional>
 
 class QCoreApplication;
 class QTranslator;
@@ -13,8 +16,11 @@ QTranslator* InstallQtRussianTranslation(QCoreApplication& application);
 
 // Qt keeps per-user settings of its own behind the program's back: the file
 // dialogs write their history and last folder into "QtProject.conf" of the
-// user's config folder. While this lives they go into a temporary folder of
-// this run instead, removed at its end. Make it before the first dialog.
+// user's config folder. While this lives they go into a folder of this run
+// instead, removed at its end: "emat-manager-qt-PID" in the user's private
+// runtime folder (XDG_RUNTIME_DIR, when nobody else may enter it), which Qt
+// makes only when it first writes there, else a temporary folder made now.
+// Make it before the first dialog.
 class TPrivateQtSettings {
 public:
     TPrivateQtSettings();
@@ -23,6 +29,10 @@ public:
     TPrivateQtSettings(const TPrivateQtSettings&) = delete;
     TPrivateQtSettings& operator=(const TPrivateQtSettings&) = delete;
 
+    // Where Qt's settings go; empty when no such folder could be had.
+    const QString& Folder() const { return folder_; }
+
 private:
-    QTemporaryDir folder_;
+    QString folder_;
+    std::optional<QTemporaryDir> temporary_;
 };

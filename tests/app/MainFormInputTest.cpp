@@ -3,8 +3,11 @@
 #include "app/ParameterEditor.h"
 #include "app/QtSetup.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/support/Environment.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <filesystem>
 #include <memory>
 
 #include <cstdlib>
@@ -108,22 +112,60 @@ TEST(QtSetupTest, QtsOwnTextsReadInRussian) {
 // Qt's file dialogs keep their history in a settings file of Qt's. On
 // Windows that is the registry, where Windows' own dialogs keep theirs too.
 #ifndef Q_OS_WIN
-TEST(QtSetupTest, QtsOwnSettingsStayOutOfTheUsersConfigFolder) {
+struct PrivateSettingsCase {
+    const char* name;
+    std::filesystem::perms runtime; // the XDG_RUNTIME_DIR given
+    bool inRuntime;                 // the settings go there, made only when written
+};
+
+class QtSettingsFolderTest : public testing::TestWithParam<PrivateSettingsCase> {};
+
+TEST_P(QtSettingsFolderTest, QtsOwnSettingsStayOutOfTheUsersConfigFolder) {
     const QString config = QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"));
     ASSERT_FALSE(config.isEmpty());
+    const testsupport::TemporaryFolder runtime;
+    std::filesystem::permissions(runtime.path(), GetParam().runtime);
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = old != nullptr ? old : "";
+    testsupport::SetEnvironment("XDG_RUNTIME_DIR", runtime.path().string());
     QString written;
     {
         const TPrivateQtSettings keep;
+        ASSERT_FALSE(keep.Folder().isEmpty());
+        EXPECT_EQ(keep.Folder().startsWith(QString::fromStdString(runtime.path().string())),
+                  GetParam().inRuntime)
+            << keep.Folder().toStdString();
+        if (GetParam().inRuntime) {
+            EXPECT_FALSE(QFileInfo::exists(keep.Folder())) << "made only when Qt writes";
+        }
         QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
         qt.setValue("FileDialog/history", QStringList{"/somewhere"});
         qt.sync();
         written = qt.fileName();
         EXPECT_TRUE(QFile::exists(written));
+        EXPECT_TRUE(written.startsWith(keep.Folder())) << written.toStdString();
+    }
+    if (old != nullptr) {
+        testsupport::SetEnvironment("XDG_RUNTIME_DIR", kept);
+    } else {
+        testsupport::UnsetEnvironment("XDG_RUNTIME_DIR");
     }
     EXPECT_FALSE(written.startsWith(config)) << written.toStdString();
     EXPECT_FALSE(QFile::exists(written)) << "removed with the run";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(written).path())) << "its folder too";
     EXPECT_FALSE(QFile::exists(config + "/QtProject.conf"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RuntimeFolders, QtSettingsFolderTest,
+    testing::Values(
+        PrivateSettingsCase{"PrivateRuntimeFolder", std::filesystem::perms::owner_all, true},
+        PrivateSettingsCase{"RuntimeFolderOthersEnter",
+                            std::filesystem::perms::owner_all | std::filesystem::perms::others_exec,
+                            false}),
+    [](const testing::TestParamInfo<PrivateSettingsCase>& row) {
+        return std::string(row.param.name);
+    });
 #endif
 
 } // namespace
