@@ -19,12 +19,18 @@
 #include <QFileInfo>
 
 #include <algorithm>
-
 #include <array>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 void TConfigPage::Run(TCommandId id) {
-    Build(); // a command fills and marks the page's grid
+    // A page's commands are its toolbar's, made with its controls.
+    if (!built_) {
+        throw std::logic_error(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
+                               ": command " + std::to_string(static_cast<int>(id)) +
+                               " run on a page not built");
+    }
     // Between two records of a transfer the window still repaints and follows
     // the gauge, but no command starts: it would clear or replace the marks
     // of records not yet sent, or read while the transfer writes.
