@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include "app/DeviceChangeSources.h"
-#include "app/Fonts.h"
 #include "app/NativeDeviceChanges.h"
 #include "app/QELMainForm.h"
 #include "app/QtSetup.h"
@@ -45,7 +44,7 @@ int runWindow(int argc, char** argv, const std::function<void(QWidget&)>& shown,
     }
     // The window's font is the program's: its boxes and dialogs speak in it,
     // and nothing is measured in a font the window never shows.
-    QApplication::setFont(WindowFont("MS Sans Serif", 11));
+    QApplication::setFont(MainWindowFont());
     TMainFormSettings settings;
     // Records take the user's number format from the start.
     settings.Format = platform::ReadUserFormatSettings();

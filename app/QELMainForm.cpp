@@ -25,13 +25,17 @@ constexpr int clientWidth = 472, clientHeight = 451, statusHeight = 19;
 // The window's font and the tabs' are set before the pages are made: what
 // the tabs and pages measure as they are made is measured in the fonts shown.
 QTabWidget* pageControl(QWidget& form) {
-    form.setFont(WindowFont("MS Sans Serif", 11));
+    form.setFont(MainWindowFont());
     auto* tabs = new QTabWidget(&form);
     tabs->tabBar()->setFont(WindowFont("MS Sans Serif", 15, true));
     return tabs;
 }
 
 } // namespace
+
+QFont MainWindowFont() {
+    return WindowFont("MS Sans Serif", 11);
+}
 
 TProbeMaterialDataBaseForm::TProbeMaterialDataBaseForm(const TMainFormSettings& settings,
                                                        QWidget* parent)

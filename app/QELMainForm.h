@@ -6,6 +6,7 @@
 #include "app/WindowTransferUi.h"
 #include "session/Session.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <cstdint>
@@ -15,6 +16,9 @@ class QAction;
 class QLabel;
 class QStatusBar;
 class QTabWidget;
+
+// The main window's font; the program makes it Qt's default too.
+QFont MainWindowFont();
 
 // What the window needs from outside: where the link library is looked for,
 // the user's number format read at start, and the clock of its waits.

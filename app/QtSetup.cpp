@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSettings>
@@ -25,10 +26,12 @@ QTranslator* InstallQtRussianTranslation(QCoreApplication& application) {
 }
 
 TPrivateQtSettings::TPrivateQtSettings() {
+    // The folder's name as the system spells it, whatever its encoding.
     const std::string runtime =
-        platform::PrivateRuntimeFolder(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString());
+        platform::PrivateRuntimeFolder(qgetenv("XDG_RUNTIME_DIR").toStdString());
     if (!runtime.empty()) {
-        folder_ = QString::fromStdString(runtime) + QStringLiteral("/emat-manager-qt-") +
+        folder_ = QFile::decodeName(QByteArray::fromStdString(runtime)) +
+                  QStringLiteral("/emat-manager-qt-") +
                   QString::number(QCoreApplication::applicationPid());
     } else if (temporary_.emplace(); temporary_->isValid()) {
         folder_ = temporary_->path();

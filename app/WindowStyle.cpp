@@ -1,6 +1,7 @@
 #include "app/WindowStyle.h"
 
 #include <QIconEngine>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -55,11 +56,16 @@ QIcon TWindowStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
         return QProxyStyle::standardIcon(which, option, widget);
     }
     // The option and the widget are the caller's, gone by the first drawing:
-    // the picture is the style's for its direction.
+    // the picture is the style's for its direction; a style replaced by then
+    // draws nothing.
     const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : Qt::LeftToRight;
-    return QIcon(new TDeferredIconEngine([this, which, direction] {
+    const QPointer<QStyle> base = baseStyle();
+    return QIcon(new TDeferredIconEngine([base, which, direction] {
+        if (base.isNull()) {
+            return QIcon();
+        }
         QStyleOption drawn;
         drawn.direction = direction;
-        return baseStyle()->standardIcon(which, &drawn, nullptr);
+        return base->standardIcon(which, &drawn, nullptr);
     }));
 }

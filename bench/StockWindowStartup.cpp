@@ -3,6 +3,8 @@
 // the two-row editor, the status bar) in Qt's stock widgets with nothing
 // behind them, ended once it has first been painted: what any Qt 6 Widgets
 // program showing these controls costs to start, the floor of the window's.
+#include "EndsAtFirstPaint.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -12,23 +14,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
-
-class TStockWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!painted_) {
-            painted_ = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        }
-    }
-
-private:
-    bool painted_ = false;
-};
 
 QFont font(const char* family, int pixels, bool bold = false) {
     // As the window's fonts are chosen: among the families installed.
@@ -53,7 +41,7 @@ QLabel* header(QWidget* parent, const QString& text, int top) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    TStockWindow window;
+    TEndsAtFirstPaint window;
     window.setFixedSize(472, 451);
     window.setFont(font("Liberation Sans", 11));
     auto* tabs = new QTabWidget(&window);

@@ -33,6 +33,12 @@ def paeth(a, b, c):
     return a if pa <= pb and pa <= pc else (b if pb <= pc else c)
 
 
+def premultiplied(c, a):
+    """As Qt's qPremultiply rounds."""
+    t = c * a
+    return (t + (t >> 8) + 0x80) >> 8
+
+
 def main():
     if len(sys.argv) != 5:
         fail("usage: PngToArgb.py PICTURE.png OUT.argb WIDTH HEIGHT")
@@ -78,11 +84,7 @@ def main():
                 fail("%s: filter %d in row %d" % (path, kind, row))
         for x in range(width):
             r, g, b, a = line[4 * x:4 * x + 4]
-            # Premultiplied as Qt's qPremultiply rounds.
-            def mul(c):
-                t = c * a
-                return (t + (t >> 8) + 0x80) >> 8
-            pixels += bytes((mul(b), mul(g), mul(r), a))
+            pixels += bytes((premultiplied(b, a), premultiplied(g, a), premultiplied(r, a), a))
         previous = line
     with open(out, "wb") as f:
         f.write(pixels)
